@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
@@ -98,7 +97,8 @@ int main(int argc, char *argv[])
     const double baseline = PeakMegabytes();
 
     // New game to the board on screen, first, so that the peak it reaches is its own. A first
-    // game reads the picture: the file's time is changed before each, as if it had been replaced.
+    // game reads the picture: one pixel of the file is changed before each, as if it had been
+    // replaced by another picture (the game knows a picture by its bytes).
     auto timeGame = [&] {
         QElapsedTimer timer;
         timer.start();
@@ -109,9 +109,8 @@ int main(int argc, char *argv[])
     qint64 bestFirstGame = -1;
     for (int run = 0; run < kRuns; ++run) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadWrite) ||
-            !file.setFileTime(QDateTime::currentDateTime().addSecs(run + 1), QFileDevice::FileModificationTime)) {
-            std::fprintf(stderr, "cannot change the time of %s\n", qPrintable(path));
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(54 + 3 * run) || file.write(QByteArray(1, char(run + 1))) != 1) {
+            std::fprintf(stderr, "cannot change %s\n", qPrintable(path));
             return 1;
         }
         file.close();

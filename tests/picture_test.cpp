@@ -1,7 +1,10 @@
 // Reading a picture file: cut-off and lying headers, run-length streams that end early, scaling to the board.
 #include "BitmapFixtures.h"
 #include "BoardPicture.h"
+#include "ContentHash.h"
+#include "PictureCache.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -22,6 +25,42 @@ DecodedPicture DecodeBytes(const QByteArray &bytes)
         qFatal("cannot write the test picture");
     file.close();
     return DecodePicture(path);
+}
+
+QByteArray Le(quint32 value, int size)
+{
+    QByteArray bytes;
+    AppendLittleEndian(bytes, value, size);
+    return bytes;
+}
+
+// A bitmap file of any info header: the tables (masks, colours) follow it, then the pixels;
+// the pixels are said to start at `offset`, or right after the tables.
+QByteArray Bitmap(const QByteArray &info, const QByteArray &tables, const QByteArray &pixels, qint64 offset = -1)
+{
+    const qint64 after = 14 + info.size() + tables.size();
+    return "BM" + Le(quint32(after + pixels.size()), 4) + Le(0, 4) + Le(quint32(offset < 0 ? after : offset), 4) +
+           info + tables + pixels;
+}
+
+QByteArray Info40(qint32 width, qint32 height, int bitsPerPixel, quint32 compression = kRgb, quint32 coloursUsed = 0)
+{
+    return Le(40, 4) + Le(quint32(width), 4) + Le(quint32(height), 4) + Le(1, 2) + Le(quint32(bitsPerPixel), 2) +
+           Le(compression, 4) + Le(0, 4) + Le(2835, 4) + Le(2835, 4) + Le(coloursUsed, 4) + Le(0, 4);
+}
+
+// Colour table entries: blue, green, red and, but in OS/2's first header, a zero.
+QByteArray Colours(const QList<QRgb> &colours, int entrySize = 4)
+{
+    QByteArray bytes;
+    for (QRgb colour : colours) {
+        bytes += char(qBlue(colour));
+        bytes += char(qGreen(colour));
+        bytes += char(qRed(colour));
+        if (entrySize == 4)
+            bytes += '\0';
+    }
+    return bytes;
 }
 
 // Every pixel of the picture as the board shows it, at its own size.
@@ -51,6 +90,18 @@ private slots:
         QTest::newRow("last row lacks a pixel byte") << bottomUp.chopped(2) << QStringLiteral("途中で切れて");
         QTest::newRow("cut to half") << bottomUp.left(bottomUp.size() / 2) << QStringLiteral("途中で切れて");
         QTest::newRow("top-down, cut to half") << topDown.left(topDown.size() / 2) << QStringLiteral("途中で切れて");
+
+        // Where the pixels start is read the one way the reader reads them: an offset of 0 or
+        // inside the headers means right after the colour table; an OS/2 header of 16 bytes.
+        QByteArray offsetZero = bottomUp;
+        PatchLittleEndian(offsetZero, 10, 0, 4);
+        QTest::newRow("pixel offset 0, cut to half") << offsetZero.left(offsetZero.size() / 2) << QStringLiteral("途中で切れて");
+        const QByteArray os2 = Le(16, 4) + Le(64, 4) + Le(64, 4) + Le(1, 2) + Le(24, 2);
+        const QByteArray os2Picture = Bitmap(os2, {}, QByteArray(64 * 64 * 3, '\x55'));
+        QTest::newRow("16-byte OS/2 header, cut to a quarter")
+            << os2Picture.left(30 + 64 * 64 * 3 / 4) << QStringLiteral("途中で切れて");
+        QTest::newRow("colour table cut off") << BitmapFile(2, 2, 8, kRgb, Palette(200), QByteArray(8, '\0')).left(54 + 100)
+                                              << QStringLiteral("途中で切れて");
 
         // Header fields at their extremes must not overflow the arithmetic of the check.
         QByteArray widest = TrueColourBitmap(1, 1);
@@ -89,6 +140,104 @@ private slots:
         } else {
             QVERIFY2(decoded.problem.contains(problem), qPrintable(decoded.problem));
             QVERIFY(decoded.image.isNull());
+        }
+    }
+
+    // The program's own reader: every depth, coding and header the file may have, pixel for pixel.
+    void everyKindOfBitmapReadsPixelForPixel_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<QRgb>>("pixels"); // top row first, as ARGB
+
+        const QRgb a = qRgb(10, 20, 30), b = qRgb(200, 100, 50), c = qRgb(0, 255, 0);
+        const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+        auto h = [](const char *hex) { return QByteArray::fromHex(hex); };
+
+        QTest::newRow("1-bit") << Bitmap(Info40(3, 2, 1), Colours({a, b}), h("a0000000" "60000000")) << QSize(3, 2)
+                               << QList<QRgb>{a, b, b, b, a, b};
+        // Index 7 lies past the table of three: entry 0.
+        QTest::newRow("4-bit, index past the table")
+            << Bitmap(Info40(3, 2, 4, kRgb, 3), Colours({a, b, c}), h("27100000" "01200000")) << QSize(3, 2)
+            << QList<QRgb>{a, b, c, c, a, b};
+        QTest::newRow("8-bit, top-down") << Bitmap(Info40(3, -2, 8, kRgb, 3), Colours({a, b, c}), h("02010000" "ff000100"))
+                                         << QSize(3, 2) << QList<QRgb>{c, b, a, a, a, b};
+        QTest::newRow("16-bit, 5-5-5") << Bitmap(Info40(3, 1, 16), {}, h("007ce00310000000")) << QSize(3, 1)
+                                       << QList<QRgb>{red, green, qRgb(0, 0, 132)};
+        QTest::newRow("16-bit, 5-6-5 masks") << Bitmap(Info40(2, 1, 16, 3), Le(0xf800, 4) + Le(0x07e0, 4) + Le(0x001f, 4),
+                                                       h("10841f00"))
+                                             << QSize(2, 1) << QList<QRgb>{qRgb(132, 130, 132), blue};
+        QTest::newRow("32-bit, the fourth byte unused") << Bitmap(Info40(2, 1, 32), {}, h("30201099" "ffffff00"))
+                                                        << QSize(2, 1) << QList<QRgb>{qRgb(0x10, 0x20, 0x30), qRgb(255, 255, 255)};
+        QByteArray info108 = Info40(1, 1, 32, 3).mid(4) + Le(0x00ff0000, 4) + Le(0x0000ff00, 4) + Le(0x000000ff, 4) +
+                             Le(0xff000000, 4) + QByteArray(108 - 56, '\0');
+        info108.prepend(Le(108, 4));
+        QTest::newRow("32-bit, alpha mask in a 108-byte header")
+            << Bitmap(info108, {}, h("30201080")) << QSize(1, 1) << QList<QRgb>{qRgba(0x10, 0x20, 0x30, 0x80)};
+        // Some tools write an OS/2 bitmap's colour table short, with the pixels right after it.
+        const QByteArray core8 = Le(12, 4) + Le(2, 2) + Le(2, 2) + Le(1, 2) + Le(8, 2);
+        QTest::newRow("OS/2, 8-bit, a table of three") << Bitmap(core8, Colours({a, b, c}, 3), h("02010000" "00020000"))
+                                                       << QSize(2, 2) << QList<QRgb>{a, c, c, b};
+        const QByteArray twoByTwo = h("302010" "0000ff" "0000" "ff0000" "00ff00" "0000");
+        const QList<QRgb> twoByTwoPixels{blue, green, qRgb(0x10, 0x20, 0x30), red};
+        const QByteArray os2Short = Le(16, 4) + Le(2, 4) + Le(2, 4) + Le(1, 2) + Le(24, 2);
+        QTest::newRow("OS/2, 16-byte header") << Bitmap(os2Short, {}, twoByTwo) << QSize(2, 2) << twoByTwoPixels;
+        QTest::newRow("pixel offset 0") << Bitmap(Info40(2, 2, 24), {}, twoByTwo, 0) << QSize(2, 2) << twoByTwoPixels;
+        QTest::newRow("pixel offset inside the header") << Bitmap(Info40(2, 2, 24), {}, twoByTwo, 20) << QSize(2, 2)
+                                                        << twoByTwoPixels;
+    }
+
+    void everyKindOfBitmapReadsPixelForPixel()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFETCH(QList<QRgb>, pixels);
+        const DecodedPicture decoded = DecodeBytes(bytes);
+        QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
+        QCOMPARE(decoded.image.size(), size);
+        const QImage argb = decoded.image.convertToFormat(QImage::Format_ARGB32);
+        QList<QRgb> read;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                read << argb.pixel(x, y);
+        QCOMPARE(read, pixels);
+    }
+
+    // A picture that is no bitmap is read by its content, whatever its name.
+    void otherFormatsAreReadByTheirContent()
+    {
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(qRgb(1, 2, 3));
+        image.setPixel(2, 1, qRgb(200, 0, 100));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(image.save(&buffer, "PNG"));
+        const DecodedPicture decoded = DecodeBytes(png);
+        QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
+        QCOMPARE(decoded.image.convertToFormat(QImage::Format_RGB32), image);
+    }
+
+    // XXH64's published values, and the same value whatever pieces the bytes come in.
+    void theContentHashIsXxh64InAnyPieces_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<quint64>("hash");
+        QTest::newRow("empty") << QByteArray() << Q_UINT64_C(0xEF46DB3751D8E999);
+        QTest::newRow("a") << QByteArray("a") << Q_UINT64_C(0xD24EC4F1A98C6E5B);
+        QTest::newRow("abc") << QByteArray("abc") << Q_UINT64_C(0x44BC2CF5AD770999);
+        QTest::newRow("39 bytes") << QByteArray("Nobody inspects the spammish repetition") << Q_UINT64_C(0xFBCEA83C8A378BF1);
+    }
+
+    void theContentHashIsXxh64InAnyPieces()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(quint64, hash);
+        for (qsizetype piece : {qsizetype(1), qsizetype(5), qsizetype(31), qsizetype(32), qsizetype(64)}) {
+            ContentHash content;
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                content.Add(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+            QCOMPARE(content.Value(), hash);
         }
     }
 
@@ -156,8 +305,9 @@ private slots:
         QCOMPARE(shown, expected);
     }
 
-    // The board's picture is made once while nothing it comes from changes.
-    void aPictureIsReadAgainOnlyWhenSomethingChanged()
+    // A new game reads the picture file again unless its bytes are the same; the game in
+    // progress keeps the picture it started with at any scale.
+    void aPictureIsReadAgainOnlyWhenItsContentChanged()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("auto.bmp"));
@@ -175,26 +325,15 @@ private slots:
         QVERIFY(first.problem.isEmpty());
         QCOMPARE(colourOf(first.pixmap), qRgb(255, 0, 0));
 
-        // The same file, board and scale: the very same pixmap, no decode.
+        // The same bytes, board and scale: the very same pixmap, no decode.
         QCOMPARE(cache.Get(path, 3, QSize(30, 30), 1.0).pixmap.cacheKey(), first.pixmap.cacheKey());
         // Another board size or scale: made anew.
         QCOMPARE(cache.Get(path, 4, QSize(40, 40), 1.0).pixmap.size(), QSize(40, 40));
         QCOMPARE(cache.Get(path, 3, QSize(30, 30), 2.0).pixmap.size(), QSize(60, 60));
 
-        // The file replaced by another of the same size, even with its old modification time.
-        // The file system's change time tells; it moves in ticks of a few milliseconds, so the
-        // replacement waits for the next tick (a player is never that fast).
+        // Replaced at once by a file of the same size and the same modification time, as a copy
+        // that keeps times does: the bytes tell.
         const QDateTime modified = QFileInfo(path).lastModified();
-        const QDateTime changed = QFileInfo(path).metadataChangeTime();
-        cache.Get(path, 3, QSize(30, 30), 1.0);
-        const QString probe = dir.filePath(QStringLiteral("probe"));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                QFile touched(probe);
-                return touched.open(QIODevice::WriteOnly) && touched.write("x") == 1 &&
-                       (touched.close(), QFileInfo(probe).metadataChangeTime() > changed);
-            },
-            5000));
         write(blue);
         {
             QFile file(path);
@@ -203,16 +342,29 @@ private slots:
         }
         QCOMPARE(colourOf(cache.Get(path, 3, QSize(30, 30), 1.0).pixmap), qRgb(0, 0, 255));
 
-        // A file that cannot be read is tried again at the next game.
+        // The game in progress keeps its picture at another scale, though the file changed or went.
+        write(red);
+        const BoardPictureCache::Picture rescaled = cache.Rescale(3, QSize(30, 30), 1.5);
+        QVERIFY(rescaled.problem.isEmpty());
+        QCOMPARE(rescaled.pixmap.size(), QSize(45, 45));
+        QCOMPARE(colourOf(rescaled.pixmap), qRgb(0, 0, 255));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(colourOf(cache.Rescale(3, QSize(30, 30), 2.0).pixmap), qRgb(0, 0, 255));
+        // But a new game does not show it from memory.
+        QVERIFY(cache.Get(path, 3, QSize(30, 30), 1.0).problem.contains(QStringLiteral("見つかりません")));
+
+        // A file that cannot be read gives numbered tiles, at any scale, and is tried again at
+        // the next game.
         write("not a picture");
-        QVERIFY(!cache.Get(path, 3, QSize(30, 30), 1.0).problem.isEmpty());
+        const BoardPictureCache::Picture numbered = cache.Get(path, 3, QSize(30, 30), 1.0);
+        QVERIFY(!numbered.problem.isEmpty());
+        const BoardPictureCache::Picture numberedRescaled = cache.Rescale(3, QSize(30, 30), 2.0);
+        QCOMPARE(numberedRescaled.problem, numbered.problem);
+        QCOMPARE(numberedRescaled.pixmap.toImage(), NumberedBoard(3, QSize(30, 30), 2.0).toImage());
         write(red);
         const BoardPictureCache::Picture mended = cache.Get(path, 3, QSize(30, 30), 1.0);
         QVERIFY(mended.problem.isEmpty());
         QCOMPARE(colourOf(mended.pixmap), qRgb(255, 0, 0));
-        // And a file that is gone is not shown from memory.
-        QVERIFY(QFile::remove(path));
-        QVERIFY(cache.Get(path, 3, QSize(30, 30), 1.0).problem.contains(QStringLiteral("見つかりません")));
     }
 };
 

@@ -26,25 +26,29 @@ void ImageControl::SetPiece(QPoint pieceCorner, const QWidget *container, QPoint
     update();
 }
 
-void ImageControl::paintEvent(QPaintEvent *event)
+QPoint ImageControl::PictureCornerInDevicePixels(const QTransform &toDevice) const
 {
-    if (picture_.isNull() || !container_)
-        return;
-    QPainter painter(this);
-    // The picture is copied pixel for pixel in device pixels. At a fractional scale a widget's
-    // corner falls inside a device pixel, and each box would round its share of the picture
-    // differently: seams. So the piece's corner goes on the device pixel of its box's corner,
-    // and the piece is the part of the picture that lies there on the solved board: from the
-    // board's rounded corner to the piece's rounded home corner.
-    const QTransform toDevice = painter.deviceTransform();
+    // At a fractional scale a widget's corner falls inside a device pixel, and each box would
+    // round its share of the picture differently: seams. So the piece's corner goes on the
+    // device pixel of its box's corner, and the piece is the part of the picture that lies
+    // there on the solved board: from the board's rounded corner to the piece's rounded home corner.
     auto devicePixel = [&toDevice](QPoint logical) {
         const QPointF point = toDevice.map(QPointF(logical));
         return QPoint(qRound(point.x()), qRound(point.y()));
     };
     const QPoint board = devicePixel(mapFrom(container_, boardCorner_));
     const QPoint pieceInPicture = devicePixel(mapFrom(container_, boardCorner_ + pieceCorner_)) - board;
-    const QPoint pictureCorner = devicePixel(pieceCorner_) - pieceInPicture;
+    return devicePixel(pieceCorner_) - pieceInPicture;
+}
 
+void ImageControl::paintEvent(QPaintEvent *event)
+{
+    if (picture_.isNull() || !container_)
+        return;
+    QPainter painter(this);
+    // The picture is copied pixel for pixel in device pixels, never resampled.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPoint pictureCorner = PictureCornerInDevicePixels(toDevice);
     const QRect exposed = toDevice.mapRect(QRectF(event->rect())).toAlignedRect();
     const QRect drawn = exposed & QRect(pictureCorner, picture_.size());
     if (drawn.isEmpty())

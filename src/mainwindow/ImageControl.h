@@ -33,6 +33,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Where the picture's top-left pixel goes, in the device pixels of `toDevice`.
+    QPoint PictureCornerInDevicePixels(const QTransform &toDevice) const;
+
     int index_;
     QPixmap picture_;
     QPoint pieceCorner_;

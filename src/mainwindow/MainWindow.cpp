@@ -6,7 +6,6 @@
 #include "BestTimeEntryDialog.h"
 #include "BestTimesDialog.h"
 #include "BoardGeometry.h"
-#include "BoardPicture.h"
 #include "ClearBestTimesDialog.h"
 #include "Colours.h"
 #include "ImageControl.h"
@@ -208,16 +207,14 @@ void MainWindow::LayoutBoard()
     }
 
     QPixmap picture;
-    boardPicturePath_ = QString::fromStdString(state_.PictureFile);
-    boardNumbered_ = false;
     if (!picturePixels.isEmpty()) {
-        const BoardPictureCache::Picture shown = pictures_.Get(boardPicturePath_, n, picturePixels, devicePixelRatioF());
+        const QString path = QString::fromStdString(state_.PictureFile);
+        const BoardPictureCache::Picture shown = pictures_.Get(path, n, picturePixels, devicePixelRatioF());
         picture = shown.pixmap;
-        boardNumbered_ = !shown.problem.isEmpty();
-        if (boardNumbered_)
+        if (!shown.problem.isEmpty())
             QMessageBox::warning(this, QStringLiteral("画像の読み込み"),
                                  QStringLiteral("画像ファイル「%1」を読み込めませんでした。\n%2\nタイルには番号を表示します。")
-                                     .arg(boardPicturePath_, shown.problem));
+                                     .arg(path, shown.problem));
     }
     ShowBoardPicture(picture);
     RebuildTilePos(state_);
@@ -246,19 +243,12 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::RescaleBoardPicture()
 {
     // On a screen of another scale the picture, scaled in device pixels, would show at the wrong
-    // size: the board of the game in progress is made again for the new scale, from the same file.
+    // size: the board of the game in progress is made again for the new scale, from the picture
+    // the game started with.
     const qreal ratio = devicePixelRatioF();
-    const QSize size = preview_->size();
     if (!preview_->isVisible() || preview_->Picture().isNull() || qFuzzyCompare(preview_->Picture().devicePixelRatio(), ratio))
         return;
-    const int n = state_.BoardSize;
-    if (boardNumbered_) {
-        ShowBoardPicture(NumberedBoard(n, size, ratio));
-        return;
-    }
-    const BoardPictureCache::Picture again = pictures_.Get(boardPicturePath_, n, size, ratio);
-    if (again.problem.isEmpty()) // a file gone since the game began leaves the board as it is
-        ShowBoardPicture(again.pixmap);
+    ShowBoardPicture(pictures_.Rescale(state_.BoardSize, preview_->size(), ratio).pixmap);
 }
 
 void MainWindow::OpenBestTimeEntry()

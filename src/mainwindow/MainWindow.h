@@ -1,8 +1,8 @@
 // Form1: the board, the preview, the clock and the menus; the screen the puzzle engine talks to.
 #pragma once
 
-#include "BoardPicture.h"
 #include "GameState.h"
+#include "PictureCache.h"
 #include "PuzzleEngine.h"
 #include "RandomSource.h"
 #include "Screen.h"
@@ -60,10 +60,7 @@ private:
     ImageControl *preview_ = nullptr;                        // Image1
     QLabel *clockLabel_ = nullptr;                           // Label1
     QTimer *clockTimer_ = nullptr;                           // Timer1
-    BoardPictureCache pictures_;
-    // What the board of the game shows, to make it again at another display scale.
-    QString boardPicturePath_;
-    bool boardNumbered_ = false;
+    BoardPictureCache pictures_; // the picture of the game in progress
 };
 
 } // namespace surabe
