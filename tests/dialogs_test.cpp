@@ -2,6 +2,7 @@
 #include "BestTimeEntryDialog.h"
 #include "BestTimesDialog.h"
 #include "ClearBestTimesDialog.h"
+#include "Drives.h"
 #include "NumberReader.h"
 #include "PictureDialog.h"
 #include "SettingsDialog.h"
@@ -10,6 +11,10 @@
 #include "Twips.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -159,6 +164,9 @@ private slots:
         QTest::newRow("-0.000001e-320") << "-0.000001e-320" << 0;
         QTest::newRow("0.0001e400 overflows") << "0.0001e400" << 99999;
         QTest::newRow("long fraction of zeros") << QString("0." + QString(400, u'0') + "1") << 0;
+        // The decimal magnitude decides between underflow and overflow, not the exponent alone.
+        QTest::newRow("330 zeros, then 1e5") << QString("0." + QString(330, u'0') + "1e5") << 0;
+        QTest::newRow("1 and 400 zeros, e-1") << QString("1" + QString(400, u'0') + "e-1") << 99999;
     }
 
     void numberReaderTakesTheLeadingNumberAndRoundsHalfToEven()
@@ -388,6 +396,88 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QVERIFY2(again.findChild<QLineEdit *>("Text1")->text().endsWith(QStringLiteral(".bmp")),
                  qPrintable(again.findChild<QLineEdit *>("Text1")->text()));
+    }
+
+    // The drive that holds a path is the one with the longest root that contains it.
+    // Twips become pixels as the nearest pixel of each edge; written out in pixels, so that a
+    // change of the rounding shows here.
+    void dialogsStandWhereTheirTwipsSayInPixels()
+    {
+        GameState state;
+        SettingsDialog settings(state);
+        QCOMPARE(settings.geometry(), QRect(45, 86, 393, 200));
+        PictureDialog picture(state);
+        QCOMPARE(picture.geometry(), QRect(46, 87, 511, 310));
+        QCOMPARE(picture.findChild<QWidget *>("Text1")->geometry(), QRect(128, 264, 369, 25));
+        BestTimesDialog bestTimes(state);
+        QCOMPARE(bestTimes.geometry(), QRect(49, 88, 581, 313));
+    }
+
+    void theLongestDriveRootHoldsAPath_data()
+    {
+        QTest::addColumn<QStringList>("roots");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("drive");
+        const QStringList mounts{"/", "/mnt/data", "/mnt/data2", "/home"};
+        QTest::newRow("inside a mount") << mounts << "/mnt/data/x.bmp" << 1;
+        QTest::newRow("a longer name beside it is not inside") << mounts << "/mnt/data2/x" << 2;
+        QTest::newRow("a shorter name beside it") << mounts << "/mnt/dat/x" << 0;
+        QTest::newRow("the mount itself") << mounts << "/mnt/data" << 1;
+        QTest::newRow("the path is cleaned first") << mounts << "/home/../mnt/data/./x" << 1;
+        QTest::newRow("the root") << mounts << "/" << 0;
+        QTest::newRow("no listed drive holds it") << QStringList{"/mnt/data"} << "/etc/x" << -1;
+        const QStringList letters{"C:/", "D:/"};
+        QTest::newRow("a drive letter") << letters << "D:/Pics/cat.bmp" << 1;
+#ifdef Q_OS_WIN
+        QTest::newRow("letters without regard to case") << letters << "d:/pics/cat.bmp" << 1;
+#else
+        QTest::newRow("letters are names like any other") << letters << "d:/pics/cat.bmp" << -1;
+#endif
+    }
+
+    void theLongestDriveRootHoldsAPath()
+    {
+        QFETCH(QStringList, roots);
+        QFETCH(QString, path);
+        QFETCH(int, drive);
+        QList<Drive> drives;
+        for (const QString &root : roots)
+            drives.append({root, root});
+        QCOMPARE(DriveHolding(drives, path), qsizetype(drive));
+    }
+
+    // Only directories that are roots of a file system are drives: not a plain folder, not a file.
+    void onlyTheRootsOfFileSystemsAreDrives()
+    {
+        QTemporaryDir folder;
+        QVERIFY(IsDriveRoot(QDir::rootPath()));
+        QVERIFY(!IsDriveRoot(folder.path()));
+        const QString file = folder.filePath(QStringLiteral("file"));
+        QFile made(file);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        QVERIFY(!IsDriveRoot(file));
+        QVERIFY(!IsDriveRoot(folder.filePath(QStringLiteral("missing"))));
+        const QList<Drive> drives = Drives();
+        QVERIFY(!drives.isEmpty());
+        for (const Drive &drive : drives) {
+            QVERIFY2(QFileInfo(drive.rootPath).isDir() || !QFileInfo::exists(drive.rootPath), qPrintable(drive.text));
+            QVERIFY2(IsDriveRoot(drive.rootPath), qPrintable(drive.text));
+#ifdef Q_OS_WIN
+            // As Windows' own drive list writes them: "c:" or "c: [label]".
+            QVERIFY2(QRegularExpression(QStringLiteral("^[a-z]:( \\[.*\\])?$")).match(drive.text).hasMatch(),
+                     qPrintable(drive.text));
+#endif
+        }
+        // A file mounted over another, as containers mount /etc/hosts, is no drive (the test
+        // that mounts one names it).
+        const QString mountedFile = qEnvironmentVariable("SURABE_MOUNTED_FILE");
+        if (!mountedFile.isEmpty()) {
+            QVERIFY(QFileInfo(mountedFile).isFile());
+            QVERIFY(!IsDriveRoot(mountedFile));
+            for (const Drive &drive : drives)
+                QVERIFY2(QDir::cleanPath(drive.rootPath) != mountedFile, qPrintable(drive.text));
+        }
     }
 
     void pictureDialogJoinsARootWithoutADoubleSeparator()

@@ -1,13 +1,16 @@
-// The drives the picture chooser lists: the mounted volumes, the system root's first.
+// The drives the picture chooser lists: the drive letters on Windows, the mounted volumes elsewhere.
 #include "Drives.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -15,53 +18,89 @@ namespace surabe {
 
 namespace {
 
-// Whether a path is where a file system is mounted. On Unix that is a directory on another
-// device than its parent (or the root itself); a system that reports a plain folder as a
-// volume (seen inside a chroot) is not believed. Drive letters are always volumes.
-bool IsMountPoint(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    if (QDir::cleanPath(path) == QDir::rootPath())
-        return true;
-    struct stat self {}, parent {};
-    const QByteArray encoded = QFile::encodeName(QDir::cleanPath(path));
-    const QByteArray parentEncoded = QFile::encodeName(QDir::cleanPath(path + QStringLiteral("/..")));
-    return ::stat(encoded.constData(), &self) == 0 && ::stat(parentEncoded.constData(), &parent) == 0 &&
-           (self.st_dev != parent.st_dev || self.st_ino == parent.st_ino);
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
 #else
-    Q_UNUSED(path);
-    return true;
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
 #endif
-}
 
 bool Contains(const QString &root, const QString &path)
 {
     const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-    return path == root || path.startsWith(prefix);
+    return path.compare(root, kPathCase) == 0 || path.startsWith(prefix, kPathCase);
 }
 
 } // namespace
+
+#ifdef Q_OS_WIN
+
+bool IsDriveRoot(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    return clean.size() <= 3 && clean.size() >= 2 && clean[0].isLetter() && clean[1] == u':' &&
+           (clean.size() == 2 || clean[2] == u'/');
+}
+
+QList<Drive> Drives()
+{
+    // A drive without a disk (an empty card reader) then answers as unreadable, instead of the
+    // system asking the player to insert one.
+    SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
+    QList<Drive> drives;
+    for (const QFileInfo &drive : QDir::drives()) {
+        const QString root = drive.absoluteFilePath();
+        QString text = root.left(2).toLower();
+        const QStorageInfo volume(root);
+        if (volume.isValid() && volume.isReady() && !volume.name().isEmpty())
+            text += QStringLiteral(" [%1]").arg(volume.name());
+        drives.append({root, text});
+    }
+    if (drives.isEmpty())
+        drives.append({QDir::rootPath(), QDir::rootPath().left(2).toLower()});
+    return drives;
+}
+
+#else
+
+bool IsDriveRoot(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (clean == QDir::rootPath())
+        return true;
+    struct stat self {}, parent {};
+    const QByteArray encoded = QFile::encodeName(clean);
+    const QByteArray parentEncoded = QFile::encodeName(QDir::cleanPath(clean + QStringLiteral("/..")));
+    return ::stat(encoded.constData(), &self) == 0 && S_ISDIR(self.st_mode) &&
+           ::stat(parentEncoded.constData(), &parent) == 0 &&
+           (self.st_dev != parent.st_dev || self.st_ino == parent.st_ino);
+}
 
 QList<Drive> Drives()
 {
     QList<Drive> drives;
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
-        if (!volume.isValid() || !volume.isReady() || !IsMountPoint(root))
+        if (!volume.isValid() || !volume.isReady() || !IsDriveRoot(root))
             continue;
         const bool listed = std::any_of(drives.cbegin(), drives.cend(), [&root](const Drive &d) { return d.rootPath == root; });
-        if (!listed)
-            drives.append({root, volume.name() != root ? volume.name() : QString()});
+        if (listed)
+            continue;
+        QString text = QDir::toNativeSeparators(root);
+        if (!volume.name().isEmpty() && volume.name() != root)
+            text += QStringLiteral(" [%1]").arg(volume.name());
+        drives.append({root, text});
     }
     const QString systemRoot = QDir::rootPath();
     if (std::none_of(drives.cbegin(), drives.cend(), [&systemRoot](const Drive &d) { return d.rootPath == systemRoot; }))
-        drives.append({systemRoot, QString()});
+        drives.append({systemRoot, QDir::toNativeSeparators(systemRoot)});
     std::stable_sort(drives.begin(), drives.end(), [&systemRoot](const Drive &a, const Drive &b) {
         const bool aRoot = a.rootPath == systemRoot, bRoot = b.rootPath == systemRoot;
         return aRoot != bRoot ? aRoot : a.rootPath < b.rootPath;
     });
     return drives;
 }
+
+#endif
 
 qsizetype DriveHolding(const QList<Drive> &drives, const QString &path)
 {

@@ -1,4 +1,4 @@
-// The drives the picture chooser lists: the mounted volumes, the system root's first.
+// The drives the picture chooser lists: the drive letters on Windows, the mounted volumes elsewhere.
 #pragma once
 
 #include <QList>
@@ -8,16 +8,23 @@ namespace surabe {
 
 struct Drive {
     QString rootPath; // with '/' separators, as Qt gives paths
-    QString name;     // the volume's label, when it has one
+    QString text;     // as the drive list shows it: "c: [WINDOWS]", or "/media/card [CARD]"
 };
 
-// The mounted volumes that are really volumes, the system root's first. Where the system
-// tells of none (a container, a chroot), the root directory stands in; a plain folder that the
-// system calls a volume is never listed.
+// Windows: every drive letter in order, "c: [label]" as Windows' own drive list writes it; a
+// drive without a disk is listed and only fails when it is opened. Elsewhere: the mounted
+// volumes that are really volumes, the system root's first; where the system tells of none (a
+// container, a chroot), the root directory stands in.
 QList<Drive> Drives();
 
+// Whether a path is the root of a drive: a drive letter's root on Windows; elsewhere a
+// directory on another device than its parent, or the root itself. A plain folder that the
+// system calls a volume (seen inside a chroot) and a file mounted over another (as containers
+// mount /etc/hosts) are no drives.
+bool IsDriveRoot(const QString &path);
+
 // The index of the drive that holds `path`: the listed drive with the longest root that
-// contains it.
+// contains it (letters compare without regard to case on Windows), or -1.
 qsizetype DriveHolding(const QList<Drive> &drives, const QString &path);
 
 } // namespace surabe

@@ -97,13 +97,9 @@ PictureDialog::PictureDialog(GameState &state, QWidget *parent)
 void PictureDialog::FillDrives()
 {
     const QList<Drive> drives = Drives();
-    for (const Drive &drive : drives) {
-        QString text = Native(drive.rootPath);
-        if (!drive.name.isEmpty())
-            text += QStringLiteral(" [%1]").arg(drive.name);
-        drives_->addItem(text, drive.rootPath);
-    }
-    // The root stands first, and it holds every path: there is always a current drive.
+    for (const Drive &drive : drives)
+        drives_->addItem(drive.text, drive.rootPath);
+    // The drive of the current directory is always listed; were it not, the first stands in.
     driveIndex_ = int(qMax(qsizetype(0), DriveHolding(drives, QDir::currentPath())));
     drives_->setCurrentIndex(driveIndex_);
 }

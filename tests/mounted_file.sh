@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# A file mounted over another from a file system of its own, as containers mount /etc/hosts, is
+# no drive. Made in a private mount namespace; skipped (77) where the system allows none.
+# Usage: mounted_file.sh DIALOGS_TEST
+set -euo pipefail
+dialogs_test=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+touch "$work/hosts"
+unshare --map-root-user --mount true 2>/dev/null || { echo "no private mount namespace here: skipped"; exit 77; }
+exec unshare --map-root-user --mount bash -c '
+    set -e
+    work=$1; dialogs_test=$2
+    mkdir "$work/volume"
+    mount -t tmpfs tmpfs "$work/volume"
+    echo "127.0.0.1 localhost" > "$work/volume/hosts"
+    mount --bind "$work/volume/hosts" "$work/hosts"
+    SURABE_MOUNTED_FILE="$work/hosts" "$dialogs_test" onlyTheRootsOfFileSystemsAreDrives
+' _ "$work" "$dialogs_test"
