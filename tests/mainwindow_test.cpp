@@ -1,4 +1,5 @@
 // The main window on screen: start-up, board layout and pictures, a game played with the mouse, clock, exit.
+#include "ImageControl.h"
 #include "BoardGeometry.h"
 #include "BoardPicture.h"
 #include "FakeScreen.h"
@@ -73,7 +74,7 @@ struct Game {
     QWidget *Client() const { return window->centralWidget(); }
     QWidget *Box(int tile) const { return FindIndexed(window.get(), "Picture1", tile); }
     QWidget *Image(int tile) const { return FindIndexed(window.get(), "Image2", tile); }
-    QWidget *Preview() const { return window->findChild<QWidget *>(QStringLiteral("Image1")); }
+    ImageControl *Preview() const { return window->findChild<ImageControl *>(QStringLiteral("Image1")); }
     QLabel *Clock() const { return window->findChild<QLabel *>(QStringLiteral("Label1")); }
     QTimer *Timer() const { return window->findChild<QTimer *>(QStringLiteral("Timer1")); }
     void Choose(const char *item) const { window->findChild<QAction *>(QString::fromLatin1(item))->trigger(); }
@@ -395,24 +396,59 @@ private slots:
             shuffled += game.state.Board[cell] != cell - 1;
         QVERIFY(shuffled > n * n / 2);
 
-        auto pixels = [](QWidget *widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-        const QImage preview = pixels(game.Preview());
+        // Device pixels, as the screen shows them: at a fractional scale a box's edges fall
+        // inside device pixels, so boxes are cut from one picture of the whole window. A tile
+        // shows, from its box's first device pixel on, what the solved board shows at the
+        // tile's home cell: the picture from its piece's corner, counted from the board's.
+        const QPixmap picture = game.Preview()->Picture();
+        const qreal scale = picture.devicePixelRatio();
+        auto at = [scale](int logical) { return qRound(logical * scale); };
+        auto devicePixels = [&at](const QRect &r) {
+            return QRect(QPoint(at(r.left()), at(r.top())), QPoint(at(r.left() + r.width()) - 1, at(r.top() + r.height()) - 1));
+        };
         const int side = game.Box(0)->width();
-        QCOMPARE(preview.size(), QSize(n * side, n * side));
-        auto piece = [&](int tile) { return preview.copy(tile % n * side, tile / n * side, side, side); };
+        const QPoint boardCorner = game.Box(game.state.Board[1])->pos();
+        const QImage pictureImage = picture.toImage().convertToFormat(QImage::Format_RGB32);
+        auto pieceCorner = [&](int tile) {
+            const QPoint piece(tile % n * side, tile / n * side);
+            return QPoint(at(boardCorner.x() + piece.x()) - at(boardCorner.x()), at(boardCorner.y() + piece.y()) - at(boardCorner.y()));
+        };
+        // What the box shows, and what it should, over the part of it that the picture reaches:
+        // a box one device pixel taller than its home cell's row may reach past the picture's
+        // last row, a pixel that is shared with the board's edge.
+        auto shownAndExpected = [&](int tile) {
+            const QImage shot = game.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect box = devicePixels(game.Box(tile)->geometry());
+            const QRect inPicture = QRect(pieceCorner(tile), box.size()) & pictureImage.rect();
+            return std::pair(shot.copy(QRect(box.topLeft(), inPicture.size())), pictureImage.copy(inPicture));
+        };
+        // The picture covers the whole board, its last device pixel too.
+        QCOMPARE(picture.size(), QSize(int(std::ceil(n * side * scale - 1e-6)), int(std::ceil(n * side * scale - 1e-6))));
+        // A board larger than the window is cut off at its edge; here the window grows to show it all.
+        const QRect board(boardCorner, QSize(n * side, n * side));
+        if (!game.Client()->rect().contains(board)) {
+            game.window->setMinimumSize(0, 0);
+            game.window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            game.window->resize(board.right() + 20, board.bottom() + 20 + game.window->menuBar()->height());
+            QTRY_VERIFY(game.Client()->rect().contains(board));
+        }
         // On the shuffled board, as the player sees it.
         for (int tile = 0; tile < n * n - 1; ++tile) {
-            const QImage shown = pixels(game.Box(tile));
-            QVERIFY2(shown == piece(tile), qPrintable(QStringLiteral("tile %1 in cell %2").arg(tile).arg(game.state.TilePos[tile])));
+            const auto [shown, expected] = shownAndExpected(tile);
+            QVERIFY(shown.width() >= at(side) - 1 && shown.height() >= at(side) - 1);
+            QVERIFY2(shown == expected, qPrintable(QStringLiteral("tile %1 in cell %2").arg(tile).arg(game.state.TilePos[tile])));
         }
         // And in every other cell: the same box, the same piece, the image over all of it.
         const int tile = n + 1; // second column, second row: its piece is inside the picture
+        for (int other = 0; other < n * n; ++other)
+            game.Box(other)->setVisible(other == tile); // nothing else in the cells it visits
         for (int cell = 1; cell <= n * n; ++cell) {
             game.window->PlaceTileBox(tile, cell);
             QWidget *box = game.Box(tile);
             QCOMPARE(box->size(), QSize(side, side));
             QVERIFY(game.Image(tile)->geometry().contains(box->rect()));
-            QVERIFY2(pixels(box) == piece(tile), qPrintable(QStringLiteral("cell %1").arg(cell)));
+            const auto [shown, expected] = shownAndExpected(tile);
+            QVERIFY2(shown == expected, qPrintable(QStringLiteral("cell %1").arg(cell)));
         }
     }
 
