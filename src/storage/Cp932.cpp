@@ -1,10 +1,52 @@
-// Conversion between the program's strings and code page 932 (Shift-JIS), the settings file's encoding.
+// Conversion between the program's strings and code page 932 (Shift-JIS), the settings file's encoding:
+// ICU's on Linux, the system's on Windows.
 #include "Cp932.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <QStringDecoder>
 #include <QStringEncoder>
+#endif
 
 namespace surabe {
+
+#ifdef Q_OS_WIN
+
+// Qt for Windows has no ICU: the system's own code page 932 converts, refusing what has no
+// exact code there (no best-fit "similar" character) and bytes that are no valid text.
+std::optional<QByteArray> EncodeCp932(const QString &text)
+{
+    if (text.isEmpty())
+        return QByteArray();
+    const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16());
+    BOOL defaulted = FALSE;
+    const int size = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), nullptr, 0, nullptr, &defaulted);
+    if (size <= 0 || defaulted)
+        return std::nullopt;
+    QByteArray bytes(size, Qt::Uninitialized);
+    if (WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), bytes.data(), size, nullptr, &defaulted) !=
+            size ||
+        defaulted)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QString> DecodeCp932(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    const int size = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
+    QString text(size, Qt::Uninitialized);
+    if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()),
+                            reinterpret_cast<wchar_t *>(text.data()), size) != size)
+        return std::nullopt;
+    return text;
+}
+
+#else
 
 namespace {
 
@@ -35,6 +77,8 @@ std::optional<QString> DecodeCp932(QByteArrayView bytes)
         return std::nullopt;
     return text;
 }
+
+#endif
 
 QString WhyNameDoesNotFit(const QString &name)
 {

@@ -1,0 +1,38 @@
+# The Windows packages: surabe-<version>-win64.zip (surabe.exe, auto.bmp and the licence, to be
+# unpacked into any folder and started there) and an installer made with NSIS for one player,
+# without administrator rights. The installer's Start menu entry starts the game in a game
+# folder of the player's own (%LOCALAPPDATA%\Surabe), where the default picture is put once and
+# never over the player's own, and which the uninstaller leaves with its Surabeset.dat.
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_FILE_NAME surabe-${PROJECT_VERSION}-win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Surabe)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Surabe)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_NSIS_DISPLAY_NAME "Surabe")
+set(CPACK_NSIS_PACKAGE_NAME "Surabe ${PROJECT_VERSION}")
+set(CPACK_NSIS_MUI_ICON ${SURABE_WINDOWS_ICON})
+set(CPACK_NSIS_MUI_UNIICON ${SURABE_WINDOWS_ICON})
+set(CPACK_NSIS_INSTALLED_ICON_NAME surabe.exe)
+set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
+set(CPACK_NSIS_MODIFY_PATH OFF)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
+# A shortcut's working folder is the output folder when it is made.
+set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
+  CreateDirectory "$LOCALAPPDATA\Surabe"
+  SetOutPath "$LOCALAPPDATA\Surabe"
+  IfFileExists "$LOCALAPPDATA\Surabe\auto.bmp" +2
+  CopyFiles /SILENT "$INSTDIR\auto.bmp" "$LOCALAPPDATA\Surabe"
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Surabe.lnk" "$INSTDIR\surabe.exe" "" "$INSTDIR\surabe.exe" 0
+  SetOutPath "$INSTDIR"
+]])
+set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
+  Delete "$SMPROGRAMS\$MUI_TEMP\Surabe.lnk"
+]])
+
+# CPack's own installer script asks for administrator rights; this one installs for the player
+# alone, in the player's own folders and registry.
+file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
+string(REPLACE "RequestExecutionLevel admin" "RequestExecutionLevel user" nsis_template "${nsis_template}")
+file(WRITE ${CMAKE_BINARY_DIR}/cpack-modules/NSIS.template.in "${nsis_template}")
+set(CPACK_MODULE_PATH ${CMAKE_BINARY_DIR}/cpack-modules)
