@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Surabe need, only those missing.
-# With --checks, also what the fuzzers and the memory checks of CI need.
+# With --checks, also what the fuzzers and the memory checks of CI need; with --windows, what the
+# Windows build needs: the mingw-w64 cross compilers, Qt's source package tools, Wine and NSIS.
 set -euo pipefail
 
 packages=(
@@ -14,9 +15,19 @@ packages=(
     dpkg-dev file fakeroot lintian   # the .deb package and Debian's checker of it
     man-db groff-base                # the manual pages' own check
 )
-if [[ "${1:-}" == --checks ]]; then
+case "${1:-}" in
+--checks)
     packages+=(clang libclang-rt-dev valgrind)  # libFuzzer with the sanitizers; memcheck
-fi
+    ;;
+--windows)
+    packages+=(
+        g++-mingw-w64-x86-64-posix mingw-w64-tools  # the cross compilers, windres
+        dpkg-dev ninja-build                        # Qt's source package, unpacked and built
+        wine                                        # the tests, run as Windows programs
+        nsis                                        # the installer
+    )
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds Surabe for 64-bit Windows on Debian: a static Qt (built once and cached), the game as one
+# surabe.exe in build-windows/, its tests run as Windows programs through Wine, and what a player
+# downloads: build-windows/surabe-<version>-win64.zip and the installer surabe-<version>-win64.exe.
+# Usage: scripts/build-windows.sh [--no-tests]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/install-deps.sh --windows
+
+SURABE_QT_WINDOWS=$(scripts/build-windows-qt.sh)
+export SURABE_QT_WINDOWS
+# The build runs programs of its own (the default picture, the icons, the end-to-end test's board
+# reader): they come from the native build, which runs on this machine.
+cmake --preset default >/dev/null
+cmake --build --preset default --parallel "$(nproc)" --target make_default_picture make_icons solve_board
+
+cmake --preset windows
+cmake --build --preset windows --parallel "$(nproc)"
+
+if [[ "${1:-}" != --no-tests ]]; then
+    # One Wine prefix for all the tests, made before they run side by side, and one Wine server
+    # kept up meanwhile, so that no test pays for starting it.
+    export WINEPREFIX=$PWD/build-windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    [[ -f $WINEPREFIX/system.reg ]] || DISPLAY= wine wineboot -i >/dev/null 2>&1
+    wineserver -p
+    trap 'wineserver -k 2>/dev/null || true' EXIT
+    ctest --preset windows --parallel "$(nproc)"
+fi
+
+(cd build-windows && cpack >/dev/null)
+ls -l build-windows/surabe.exe build-windows/surabe-*-win64.*
