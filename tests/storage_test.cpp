@@ -62,6 +62,39 @@ private slots:
         QVERIFY(!EncodeCp932(QStringLiteral("😀")));
     }
 
+    // The same bytes on Linux (ICU) and on Windows (the system's code page): the names of the
+    // tests, the half-width kana and the extensions that Japanese Windows names may hold; and
+    // the same refusals, the single bytes that Shift-JIS leaves unused among them.
+    void codePage932IsTheSameOnEverySystem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("full-width question mark") << QStringLiteral("？") << QByteArray("\x81\x48");
+        QTest::newRow("kanji with a blank") << QStringLiteral("山田 花子") << QByteArray("\x8e\x52\x93\x63\x20\x89\xd4\x8e\x71");
+        QTest::newRow("half-width kana") << QStringLiteral("ﾀﾛｳ") << QByteArray("\xc0\xdb\xb3");
+        QTest::newRow("full-width tilde") << QStringLiteral("～") << QByteArray("\x81\x60");
+        QTest::newRow("NEC circled digit") << QStringLiteral("①") << QByteArray("\x87\x40");
+        QTest::newRow("IBM small roman numeral") << QStringLiteral("ⅰ") << QByteArray("\xfa\x40");
+        QTest::newRow("ASCII") << QStringLiteral("alpha 7") << QByteArray("alpha 7");
+    }
+
+    void codePage932IsTheSameOnEverySystem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(EncodeCp932(text).value_or("(refused)"), bytes);
+        QCOMPARE(DecodeCp932(bytes).value_or(QStringLiteral("(refused)")), text);
+    }
+
+    void codePage932RefusesTheSameEverywhere()
+    {
+        for (const char *bytes : {"\x80", "\xa0", "\xfd", "\xfe", "\xff", "\x81", "\x81\x20", "a\x82"})
+            QVERIFY2(!DecodeCp932(QByteArray(bytes)), bytes);
+        for (const QString &text : {QStringLiteral("😀"), QStringLiteral("\u0080"), QStringLiteral("\uf8f0"),
+                                    QStringLiteral("é"), QStringLiteral("한")})
+            QVERIFY2(!EncodeCp932(text), qPrintable(text));
+    }
+
     void namesTheFileCannotCarry_data()
     {
         QTest::addColumn<QString>("name");

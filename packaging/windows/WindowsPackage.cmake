@@ -17,17 +17,18 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME surabe.exe)
 set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
-# A shortcut's working folder is the output folder when it is made.
+# A shortcut's working folder is the output folder when it is made. (CPack writes these lines into
+# its configuration as they are: quotes and backslashes are escaped once more for it.)
 set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
-  CreateDirectory "$LOCALAPPDATA\Surabe"
-  SetOutPath "$LOCALAPPDATA\Surabe"
-  IfFileExists "$LOCALAPPDATA\Surabe\auto.bmp" +2
-  CopyFiles /SILENT "$INSTDIR\auto.bmp" "$LOCALAPPDATA\Surabe"
-  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Surabe.lnk" "$INSTDIR\surabe.exe" "" "$INSTDIR\surabe.exe" 0
-  SetOutPath "$INSTDIR"
+  CreateDirectory \"$LOCALAPPDATA\\Surabe\"
+  IfFileExists \"$LOCALAPPDATA\\Surabe\\auto.bmp\" +2
+  CopyFiles /SILENT \"$INSTDIR\\auto.bmp\" \"$LOCALAPPDATA\\Surabe\"
+  SetOutPath \"$LOCALAPPDATA\\Surabe\"
+  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Surabe.lnk\" \"$INSTDIR\\surabe.exe\"
+  SetOutPath \"$INSTDIR\"
 ]])
 set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
-  Delete "$SMPROGRAMS\$MUI_TEMP\Surabe.lnk"
+  Delete \"$SMPROGRAMS\\$MUI_TEMP\\Surabe.lnk\"
 ]])
 
 # CPack's own installer script asks for administrator rights; this one installs for the player

@@ -3,6 +3,8 @@
 #include "Cp932.h"
 
 #ifdef Q_OS_WIN
+#include <algorithm>
+
 #include <windows.h>
 #else
 #include <QStringDecoder>
@@ -13,12 +15,28 @@ namespace surabe {
 
 #ifdef Q_OS_WIN
 
+namespace {
+
+// Windows gives the single bytes that Shift-JIS leaves unused (80, A0, FD to FF) characters of
+// their own, a control and private-use ones, where ICU and the Linux game refuse them: they are
+// no text here either, so that both games read and write the same files.
+bool HasUnusedByteCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() == 0x0080 || (c.unicode() >= 0xF8F0 && c.unicode() <= 0xF8F3);
+    });
+}
+
+} // namespace
+
 // Qt for Windows has no ICU: the system's own code page 932 converts, refusing what has no
 // exact code there (no best-fit "similar" character) and bytes that are no valid text.
 std::optional<QByteArray> EncodeCp932(const QString &text)
 {
     if (text.isEmpty())
         return QByteArray();
+    if (HasUnusedByteCharacter(text))
+        return std::nullopt;
     const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16());
     BOOL defaulted = FALSE;
     const int size = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), nullptr, 0, nullptr, &defaulted);
@@ -41,7 +59,8 @@ std::optional<QString> DecodeCp932(QByteArrayView bytes)
         return std::nullopt;
     QString text(size, Qt::Uninitialized);
     if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()),
-                            reinterpret_cast<wchar_t *>(text.data()), size) != size)
+                            reinterpret_cast<wchar_t *>(text.data()), size) != size ||
+        HasUnusedByteCharacter(text))
         return std::nullopt;
     return text;
 }
