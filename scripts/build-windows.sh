@@ -20,10 +20,14 @@ cmake --build --preset windows --parallel "$(nproc)"
 
 if [[ "${1:-}" != --no-tests ]]; then
     # One Wine prefix for all the tests, made before they run side by side, and one Wine server
-    # kept up meanwhile, so that no test pays for starting it.
+    # with its services kept up meanwhile, so that no test pays for starting them. The services
+    # are started here: started by a test they would hold its output open, and ctest would wait
+    # for them until the test's time ran out.
     export WINEPREFIX=$PWD/build-windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    [[ -f $WINEPREFIX/system.reg ]] || DISPLAY= wine wineboot -i >/dev/null 2>&1
+    [[ -f $WINEPREFIX/system.reg ]] || DISPLAY= wine wineboot -i >/dev/null 2>&1 </dev/null
+    wineserver -k 2>/dev/null || true # the one that made the prefix would end in a moment
     wineserver -p
+    wine cmd /c exit >/dev/null 2>&1 </dev/null # a console program: no desktop is made without a display
     trap 'wineserver -k 2>/dev/null || true' EXIT
     ctest --preset windows --parallel "$(nproc)"
 fi

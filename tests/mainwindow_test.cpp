@@ -416,8 +416,8 @@ private slots:
         // What the box shows, and what it should, over the part of it that the picture reaches:
         // a box one device pixel taller than its home cell's row may reach past the picture's
         // last row, a pixel that is shared with the board's edge.
-        auto shownAndExpected = [&](int tile) {
-            const QImage shot = game.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto grabClient = [&] { return game.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        auto shownAndExpected = [&](const QImage &shot, int tile) {
             const QRect box = devicePixels(game.Box(tile)->geometry());
             const QRect inPicture = QRect(pieceCorner(tile), box.size()) & pictureImage.rect();
             return std::pair(shot.copy(QRect(box.topLeft(), inPicture.size())), pictureImage.copy(inPicture));
@@ -433,8 +433,9 @@ private slots:
             QTRY_VERIFY(game.Client()->rect().contains(board));
         }
         // On the shuffled board, as the player sees it.
+        const QImage shuffledBoard = grabClient();
         for (int tile = 0; tile < n * n - 1; ++tile) {
-            const auto [shown, expected] = shownAndExpected(tile);
+            const auto [shown, expected] = shownAndExpected(shuffledBoard, tile);
             QVERIFY(shown.width() >= at(side) - 1 && shown.height() >= at(side) - 1);
             QVERIFY2(shown == expected, qPrintable(QStringLiteral("tile %1 in cell %2").arg(tile).arg(game.state.TilePos[tile])));
         }
@@ -447,7 +448,7 @@ private slots:
             QWidget *box = game.Box(tile);
             QCOMPARE(box->size(), QSize(side, side));
             QVERIFY(game.Image(tile)->geometry().contains(box->rect()));
-            const auto [shown, expected] = shownAndExpected(tile);
+            const auto [shown, expected] = shownAndExpected(grabClient(), tile);
             QVERIFY2(shown == expected, qPrintable(QStringLiteral("cell %1").arg(cell)));
         }
     }

@@ -19,6 +19,13 @@ settings_file() { # TIME NAME: the 3×3 record
         iconv -f UTF-8 -t CP932
 }
 
+# Wine's desktop stays on the display it was first made on (the tests of the offscreen platform
+# make one on none): the game gets a Wine server and desktop of its own, on this test's display.
+if [ ${#runner[@]} -gt 0 ]; then
+    wineserver -k 2>/dev/null || true
+    trap 'cleanup; wineserver -k 2>/dev/null || true' EXIT
+fi
+
 start_x
 cp "$PICTURE" "$work/auto.bmp"
 settings_file 29999 '？？？？？？？？' >"$work/Surabeset.dat"
