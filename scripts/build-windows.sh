@@ -33,4 +33,8 @@ if [[ "${1:-}" != --no-tests ]]; then
 fi
 
 (cd build-windows && cpack >/dev/null)
+if [[ "${1:-}" != --no-tests ]]; then
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+    tests/install/windows_installer_test.sh "build-windows/surabe-$version-win64.exe" build-windows/auto.bmp
+fi
 ls -l build-windows/surabe.exe build-windows/surabe-*-win64.*

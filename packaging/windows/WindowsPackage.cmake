@@ -32,8 +32,16 @@ set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
 ]])
 
 # CPack's own installer script asks for administrator rights; this one installs for the player
-# alone, in the player's own folders and registry.
+# alone, in the player's own folders and registry. It is a 64-bit program like the game, which
+# runs only on 64-bit Windows anyway (and so under a 64-bit Wine).
 file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
 string(REPLACE "RequestExecutionLevel admin" "RequestExecutionLevel user" nsis_template "${nsis_template}")
+# An administrator who runs it installs for himself too, not for all users.
+string(REPLACE "SetShellVarContext all" "SetShellVarContext current" nsis_template "${nsis_template}")
+string(REPLACE "StrCpy $SV_ALLUSERS \"AllUsers\"" "StrCpy $SV_ALLUSERS \"JustMe\"" nsis_template "${nsis_template}")
+# And into the folder for programs of his own, not his documents.
+string(REPLACE "StrCpy $INSTDIR \"$DOCUMENTS\\@CPACK_PACKAGE_INSTALL_DIRECTORY@\""
+    "StrCpy $INSTDIR \"@CPACK_NSIS_INSTALL_ROOT@\\@CPACK_PACKAGE_INSTALL_DIRECTORY@\"" nsis_template "${nsis_template}")
+string(REPLACE "@CPACK_NSIS_DEFINES@" "@CPACK_NSIS_DEFINES@\n  Target amd64-unicode" nsis_template "${nsis_template}")
 file(WRITE ${CMAKE_BINARY_DIR}/cpack-modules/NSIS.template.in "${nsis_template}")
 set(CPACK_MODULE_PATH ${CMAKE_BINARY_DIR}/cpack-modules)
