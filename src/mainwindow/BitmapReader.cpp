@@ -24,16 +24,16 @@ QString TooLarge(qint64 width, qint64 height)
     return QStringLiteral("画像が大きすぎます（%1×%2）。").arg(width).arg(height);
 }
 
-// 256 colours: the file's table, then its first colour again (black when it has none), so
-// that an index past the table shows as entry 0.
-QList<QRgb> FullColourTable(const QList<QRgb> &colours)
-{
-    QList<QRgb> table = colours.mid(0, 256);
-    const QRgb first = table.isEmpty() ? qRgb(0, 0, 0) : table.first();
-    while (table.size() < 256)
-        table.append(first);
-    return table;
-}
+// A plain row in the file: padded to four bytes, but for the last row, whose padding carries
+// nothing. Width below 2^31 and depth at most 32: a row stays below 2^37 bytes.
+struct RowBytes {
+    explicit RowBytes(const BitmapHeader &header)
+        : padded((header.width * header.bitsPerPixel + 31) / 32 * 4), last((header.width * header.bitsPerPixel + 7) / 8)
+    {
+    }
+    qint64 padded;
+    qint64 last;
+};
 
 // One colour channel of a 16- or 32-bit pixel, widened to 8 bits.
 class Channel {
@@ -124,16 +124,14 @@ QImage::Format FormatOf(const BitmapHeader &header)
 
 DecodedPicture ReadPlainRows(QIODevice &file, const BitmapHeader &header, QImage &image)
 {
-    const qint64 rowBits = header.width * header.bitsPerPixel; // below 2^37
-    const qint64 paddedRowBytes = (rowBits + 31) / 32 * 4;
-    const qint64 lastRowBytes = (rowBits + 7) / 8;
+    const RowBytes rowBytes(header);
     if (!file.seek(header.pixelOffset))
         return {QImage(), CutOff()};
-    QByteArray row(paddedRowBytes, '\0');
+    QByteArray row(rowBytes.padded, '\0');
     const PixelConverter convert(header);
     for (qint64 r = 0; r < header.height; ++r) {
-        const qint64 wanted = r + 1 == header.height ? lastRowBytes : paddedRowBytes;
-        const qint64 got = file.read(row.data(), paddedRowBytes);
+        const qint64 wanted = r + 1 == header.height ? rowBytes.last : rowBytes.padded;
+        const qint64 got = file.read(row.data(), rowBytes.padded);
         if (got < wanted) // the file was cut while it was read
             return {QImage(), CutOff()};
         const qint64 y = header.topDown ? r : header.height - 1 - r;
@@ -189,20 +187,27 @@ DecodedPicture ReadRunLengthRows(QIODevice &file, const BitmapHeader &header, QI
     return {image, QString()};
 }
 
-// How many bytes of the file plain rows need: every row padded to four bytes but the last.
-// Saturates where the header promises more than any file can hold.
+// How many bytes of the file plain rows need. Saturates where the header promises more than
+// any file can hold.
 qint64 NeededLength(const BitmapHeader &header)
 {
-    const qint64 rowBits = header.width * header.bitsPerPixel;
-    const qint64 paddedRowBytes = (rowBits + 31) / 32 * 4;
-    const qint64 lastRowBytes = (rowBits + 7) / 8;
-    const qint64 room = std::numeric_limits<qint64>::max() - header.pixelOffset - lastRowBytes;
-    if (header.height - 1 > room / paddedRowBytes)
+    const RowBytes rowBytes(header);
+    const qint64 room = std::numeric_limits<qint64>::max() - header.pixelOffset - rowBytes.last;
+    if (header.height - 1 > room / rowBytes.padded)
         return std::numeric_limits<qint64>::max();
-    return header.pixelOffset + paddedRowBytes * (header.height - 1) + lastRowBytes;
+    return header.pixelOffset + rowBytes.padded * (header.height - 1) + rowBytes.last;
 }
 
 } // namespace
+
+QList<QRgb> CompletedColourTable(const QList<QRgb> &colours, qsizetype entries)
+{
+    QList<QRgb> table = colours.mid(0, entries);
+    const QRgb first = table.isEmpty() ? qRgb(0, 0, 0) : table.first();
+    while (table.size() < entries)
+        table.append(first);
+    return table;
+}
 
 QString WhyTooLarge(qint64 width, qint64 height)
 {
@@ -225,7 +230,7 @@ DecodedPicture ReadBitmap(QIODevice &file, const BitmapHeader &header)
     if (image.isNull())
         return {QImage(), TooLarge(header.width, header.height)};
     if (header.bitsPerPixel <= 8)
-        image.setColorTable(FullColourTable(header.colours));
+        image.setColorTable(CompletedColourTable(header.colours, 256));
     if (!runLength)
         return ReadPlainRows(file, header, image);
     image.fill(0);

@@ -24,6 +24,10 @@ struct DecodedPicture {
 //   RGB32, or ARGB32 where the file has an alpha mask.
 DecodedPicture ReadBitmap(QIODevice &file, const BitmapHeader &header);
 
+// A colour table of `entries` colours: the given ones, then the first again (black when there
+// is none), so that an index past a short table shows as entry 0.
+QList<QRgb> CompletedColourTable(const QList<QRgb> &colours, qsizetype entries);
+
 // Why an image of `width` × `height` cannot be held, or an empty string when it can.
 QString WhyTooLarge(qint64 width, qint64 height);
 

@@ -5,23 +5,6 @@
 
 namespace surabe {
 
-namespace {
-
-void CompleteColourTable(QImage &image)
-{
-    if (image.format() != QImage::Format_Indexed8 && image.format() != QImage::Format_Mono &&
-        image.format() != QImage::Format_MonoLSB)
-        return;
-    QList<QRgb> colours = image.colorTable();
-    const QRgb first = colours.isEmpty() ? qRgb(0, 0, 0) : colours.first();
-    const qsizetype entries = qsizetype(1) << image.depth();
-    while (colours.size() < entries)
-        colours.append(first);
-    image.setColorTable(colours);
-}
-
-} // namespace
-
 DecodedPicture ReadForeignPicture(QIODevice &file)
 {
     QImageReader reader(&file);
@@ -38,7 +21,10 @@ DecodedPicture ReadForeignPicture(QIODevice &file)
     }
     if (!reader.read(&image))
         return {QImage(), QStringLiteral("ビットマップとして読めません。")};
-    CompleteColourTable(image);
+    const bool indexed = image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
+                         image.format() == QImage::Format_MonoLSB;
+    if (indexed)
+        image.setColorTable(CompletedColourTable(image.colorTable(), qsizetype(1) << image.depth()));
     return {image, QString()};
 }
 

@@ -19,10 +19,9 @@ BoardPictureCache::Picture BoardPictureCache::Get(const QString &path, int board
         contentHash_.reset();
         DecodedPicture picture = DecodePicture(path);
         problem_ = picture.problem;
-        if (picture.image.isNull())
-            return Rescale(boardSize, size, devicePixelRatio);
         decoded_ = std::move(picture.image);
-        contentHash_ = hash;
+        if (!decoded_.isNull())
+            contentHash_ = hash;
     }
     return Rescale(boardSize, size, devicePixelRatio);
 }
