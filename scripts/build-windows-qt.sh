@@ -21,7 +21,9 @@ options=(
     -no-feature-direct2d1_1
 )
 
-host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)  # e.g. 6.4.2+dfsg-10
+# The source package's version, not the binary's: a rebuild of the binary alone adds +bN to it.
+host_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)  # e.g. 6.4.2+dfsg-10
+host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 qt_version=${host_version%%+*}
 qt_version=${qt_version%%-*}
 tag=$(printf '%s\n' "$host_version" "${options[@]}" "$(cat "$toolchain")" | sha256sum | cut -c1-10)
@@ -66,7 +68,7 @@ cd "$work/build"
     "$source_dir/configure" -prefix "$prefix" -qt-host-path /usr "${options[@]}" -- \
         -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$host_multiarch/cmake
     nice cmake --build . --parallel "$(nproc)"
     cmake --install .
 } >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
