@@ -24,7 +24,7 @@ if [[ "${1:-}" != --no-tests ]]; then
     # are started here: started by a test they would hold its output open, and ctest would wait
     # for them until the test's time ran out.
     export WINEPREFIX=$PWD/build-windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    [[ -f $WINEPREFIX/system.reg ]] || DISPLAY= wine wineboot -i >/dev/null 2>&1 </dev/null
+    scripts/wine-prefix.sh "$WINEPREFIX"
     wineserver -k 2>/dev/null || true # the one that made the prefix would end in a moment
     wineserver -p
     wine cmd /c exit >/dev/null 2>&1 </dev/null # a console program: no desktop is made without a display
@@ -34,7 +34,11 @@ fi
 
 (cd build-windows && cpack >/dev/null)
 if [[ "${1:-}" != --no-tests ]]; then
+    # The installer's upgrade is tested from an older version: the same files, packed as 0.9.0.
+    (cd build-windows && cpack -G NSIS -D CPACK_PACKAGE_VERSION=0.9.0 \
+        -D CPACK_PACKAGE_FILE_NAME=surabe-0.9.0-win64 -B older-installer >/dev/null)
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
-    tests/install/windows_installer_test.sh "build-windows/surabe-$version-win64.exe" build-windows/auto.bmp
+    tests/install/windows_installer_test.sh "build-windows/surabe-$version-win64.exe" \
+        build-windows/older-installer/surabe-0.9.0-win64.exe build-windows/auto.bmp
 fi
 ls -l build-windows/surabe.exe build-windows/surabe-*-win64.*

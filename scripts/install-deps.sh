@@ -23,7 +23,7 @@ case "${1:-}" in
     packages+=(
         g++-mingw-w64-x86-64-posix mingw-w64-tools  # the cross compilers, windres
         dpkg-dev ninja-build                        # Qt's source package, unpacked and built
-        wine                                        # the tests, run as Windows programs
+        wine fonts-wine                             # the tests, run as Windows programs; Tahoma
         nsis                                        # the installer
     )
     ;;

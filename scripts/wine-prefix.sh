@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Makes a Wine prefix whose fonts resolve as on a Japanese Windows, for the Windows tests and the
+# installer's: Wine's own Tahoma stands behind "MS Shell Dlg" and "MS Shell Dlg 2" (Qt's default
+# font on Windows), and the Japanese UI faces are Debian's Noto Sans CJK JP. Without them Qt
+# falls back to whatever face comes first, and a text box may draw its line outside itself.
+# Usage: scripts/wine-prefix.sh PREFIX   (made once; an existing prefix is brought up to date)
+set -euo pipefail
+export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[[ -f $WINEPREFIX/system.reg ]] || DISPLAY= wine wineboot -i >/dev/null 2>&1 </dev/null
+
+# Wine finds fonts in the Windows font folder; Debian's fonts-wine keeps its faces elsewhere.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+mkdir -p "$fonts"
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
+
+# Japanese Windows' UI faces, mapped through the font substitutes a Windows program reads.
+japanese_faces=("MS UI Gothic" "Yu Gothic UI" "Meiryo UI" "MS Gothic" "MS PGothic" "Yu Gothic" "Meiryo")
+registry=$(mktemp --suffix=.reg)
+trap 'rm -f "$registry"' EXIT
+{
+    printf 'REGEDIT4\r\n\r\n'
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
+    for face in "${japanese_faces[@]}"; do
+        printf '"%s"="Noto Sans CJK JP"\r\n' "$face"
+    done
+    printf '"MS Shell Dlg"="Tahoma"\r\n"MS Shell Dlg 2"="Tahoma"\r\n'
+} >"$registry"
+DISPLAY= wine regedit /S "$(winepath -w "$registry")" </dev/null >/dev/null 2>&1
