@@ -1,6 +1,8 @@
 // The dialogs' single-line text box: its whole line of text shows within the box's fixed height, whatever the font.
 #include "TextBox.h"
 
+#include "JapaneseFont.h"
+
 #include <QFontMetrics>
 #include <QScopedValueRollback>
 #include <QtMath>
@@ -15,6 +17,19 @@ namespace {
 // Descenders, ascenders, digits and the Japanese the boxes hold: a fallback face drawing the
 // Japanese may have a taller line than the font itself.
 const QString kSample = QStringLiteral("Agjy09ｱｶﾞ漢字かなカナ");
+
+// The font with the largest pixel size, up to its own, whose line fits in `room`.
+QFont LargestFitting(QFont font, int room)
+{
+    int pixels = QFontInfo(font).pixelSize();
+    const int tall = QFontMetrics(font).height();
+    if (tall > room)
+        pixels = qBound(1, pixels * room / tall + 2, pixels);
+    font.setPixelSize(pixels);
+    while (pixels > 1 && !LineFits(font, room))
+        font.setPixelSize(--pixels);
+    return font;
+}
 
 } // namespace
 
@@ -38,11 +53,11 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
     FitFont();
 }
 
-int TextBox::TextRoom() const
+QRect TextBox::TextRect() const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins()).height();
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
 }
 
 void TextBox::resizeEvent(QResizeEvent *event)
@@ -63,22 +78,27 @@ void TextBox::FitFont()
     if (fitting_)
         return;
     const QScopedValueRollback<bool> busy(fitting_, true);
-    // The default font wherever it fits; else the same faces, as large as the box allows.
     setFont(QFont());
-    const int room = TextRoom();
-    QFont fitted = font();
-    if (LineFits(fitted, room))
-        return;
-    int pixels = QFontInfo(fitted).pixelSize();
-    const int tall = QFontMetrics(fitted).height();
-    if (tall > room)
-        pixels = qBound(1, pixels * room / tall + 2, pixels);
-    fitted.setPixelSize(pixels);
-    while (pixels > 1 && !LineFits(fitted, room))
-        fitted.setPixelSize(--pixels);
-    QFont size;
-    size.setPixelSize(pixels);
-    setFont(size);
+    const int room = TextRect().height();
+    if (LineFits(font(), room))
+        return; // the default font wherever it fits
+    // Else the largest font whose line fits: the default faces made smaller, or, where their line
+    // is far taller than their letters (a math face's is), the Japanese faces, which draw Latin
+    // too and whose line is as tall as a UI face's.
+    static const QStringList japanese = JapaneseFaces();
+    QFont best = LargestFitting(font(), room);
+    if (!japanese.isEmpty()) {
+        QFont sane = font();
+        sane.setFamilies(japanese);
+        const QFont other = LargestFitting(sane, room);
+        if (other.pixelSize() > best.pixelSize())
+            best = other;
+    }
+    QFont chosen;
+    if (best.families() != font().families())
+        chosen.setFamilies(best.families());
+    chosen.setPixelSize(best.pixelSize());
+    setFont(chosen);
 }
 
 } // namespace surabe

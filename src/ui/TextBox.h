@@ -9,8 +9,8 @@ class TextBox : public QLineEdit {
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    // The height a line of text may take inside the frame, in logical pixels.
-    int TextRoom() const;
+    // Where the line of text is drawn and clipped, inside the frame, in logical pixels.
+    QRect TextRect() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
