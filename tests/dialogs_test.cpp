@@ -584,6 +584,35 @@ private slots:
         QCOMPARE(DriveHolding(drives, path), qsizetype(drive));
     }
 
+    // The drive list asks a volume for its name only where that answers at once.
+    void driveTextForEveryKindOfDrive_data()
+    {
+        QTest::addColumn<QChar>("letter");
+        QTest::addColumn<DriveKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a fixed disk, with its label") << QChar(u'C') << DriveKind::Fixed << "WINDOWS" << "c: [WINDOWS]";
+        QTest::newRow("a fixed disk without a label") << QChar(u'D') << DriveKind::Fixed << "" << "d:";
+        QTest::newRow("a label of Japanese and blanks")
+            << QChar(u'C') << DriveKind::Fixed << "ローカル ディスク" << "c: [ローカル ディスク]";
+        QTest::newRow("a network drive, with its share") << QChar(u'Z') << DriveKind::Network << "\\\\server\\pics"
+                                                         << "z: [\\\\server\\pics]";
+        QTest::newRow("a network drive of no known share") << QChar(u'Y') << DriveKind::Network << "" << "y:";
+        QTest::newRow("a removable drive, its letter alone") << QChar(u'A') << DriveKind::Removable << "CARD" << "a:";
+        QTest::newRow("an optical drive, its letter alone") << QChar(u'E') << DriveKind::Optical << "DISC" << "e:";
+        QTest::newRow("a drive of unknown kind, its letter alone") << QChar(u'Q') << DriveKind::Unknown << "X" << "q:";
+        QTest::newRow("a lower-case letter stays") << QChar(u'c') << DriveKind::Fixed << "OS" << "c: [OS]";
+    }
+
+    void driveTextForEveryKindOfDrive()
+    {
+        QFETCH(QChar, letter);
+        QFETCH(DriveKind, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QCOMPARE(DriveText(letter, kind, name), text);
+    }
+
     // Only directories that are roots of a file system are drives: not a plain folder, not a file.
     void onlyTheRootsOfFileSystemsAreDrives()
     {
