@@ -1,5 +1,6 @@
 // Surabe: starts the main window, which owns the one game state of the run through this function.
 #include "GameState.h"
+#include "JapaneseFont.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    surabe::PreferJapaneseFaces();
     // Wayland has the window name its desktop entry, for the entry's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.surabe.Surabe"));
     surabe::GameState state;

@@ -1,5 +1,7 @@
-// Helpers for the widget tests: a temporary game folder, pictures, indexed controls, answering modal windows.
+// Helpers for the widget tests: a temporary game folder, pictures, indexed controls, answering modal windows, the game's fonts.
 #pragma once
+
+#include "JapaneseFont.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -155,5 +157,8 @@ inline void FailOnUnexpectedModals()
 }
 
 Q_COREAPP_STARTUP_FUNCTION(FailOnUnexpectedModals)
+
+// The fonts as the game sets them up at its start.
+Q_COREAPP_STARTUP_FUNCTION(PreferJapaneseFaces)
 
 } // namespace surabe::testsupport

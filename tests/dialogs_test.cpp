@@ -3,14 +3,22 @@
 #include "BestTimesDialog.h"
 #include "ClearBestTimesDialog.h"
 #include "Drives.h"
+#include "JapaneseFont.h"
 #include "NumberReader.h"
 #include "PictureDialog.h"
 #include "SettingsDialog.h"
 #include "QtTestSupport.h"
 #include "Text.h"
+#include "TextBox.h"
 #include "Twips.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QScopeGuard>
+#include <QTextLayout>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
@@ -75,6 +83,136 @@ GameState FinishedGame(int boardSize, int seconds)
         state.BestName[slot] = "old " + std::to_string(slot);
     }
     return state;
+}
+
+// A copy of a TrueType face, renamed, whose line is four ems tall: one em above the baseline and
+// three below, as tall as a math face's line can be. Centred in a box by that line, its letters
+// would stand above the box.
+QByteArray TallLinedFace(QByteArray face, const QByteArray &family, const QByteArray &renamed)
+{
+    const auto read16 = [&face](qsizetype at) { return qFromBigEndian<quint16>(face.constData() + at); };
+    const auto write16 = [&face](qsizetype at, int value) { qToBigEndian<qint16>(qint16(value), face.data() + at); };
+    qsizetype hhea = -1, os2 = -1;
+    int unitsPerEm = 0;
+    for (int i = 0; i < read16(4); ++i) {
+        const qsizetype entry = 12 + 16 * i;
+        const QByteArray tag = face.mid(entry, 4);
+        const qsizetype offset = qFromBigEndian<quint32>(face.constData() + entry + 8);
+        if (tag == "head")
+            unitsPerEm = read16(offset + 18);
+        else if (tag == "hhea")
+            hhea = offset;
+        else if (tag == "OS/2")
+            os2 = offset;
+    }
+    if (hhea < 0 || os2 < 0 || unitsPerEm == 0)
+        return {};
+    const int ascent = unitsPerEm, descent = 3 * unitsPerEm;
+    write16(hhea + 4, ascent);
+    write16(hhea + 6, -descent);
+    write16(hhea + 8, 0);
+    write16(os2 + 62, read16(os2 + 62) | 0x80); // the typographic metrics are the ones to use
+    write16(os2 + 68, ascent);
+    write16(os2 + 70, -descent);
+    write16(os2 + 72, 0);
+    write16(os2 + 74, ascent);
+    write16(os2 + 76, descent);
+    // The family's name, as the name table writes it for Macintosh and for Windows.
+    face.replace(family, renamed);
+    const auto utf16 = [](const QByteArray &name) {
+        QByteArray wide;
+        for (char c : name)
+            wide.append('\0').append(c);
+        return wide;
+    };
+    face.replace(utf16(family), utf16(renamed));
+    return face;
+}
+
+// Text in the dark: the bounds of the pixels of black text on white.
+QRect DarkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qMax(pixel.red(), qMax(pixel.green(), pixel.blue())) < 128)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
+}
+
+// The bounds of a text drawn freely, on a white image of the given pixel ratio.
+QRect FreeInk(const QString &text, const QFont &font, qreal ratio)
+{
+    const QFontMetrics metrics(font);
+    QImage free((QSizeF(metrics.horizontalAdvance(text) + 4 * metrics.height(), 3 * metrics.height()) * ratio).toSize(),
+                QImage::Format_ARGB32);
+    free.setDevicePixelRatio(ratio);
+    free.fill(Qt::white);
+    QPainter painter(&free);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(2 * metrics.height(), metrics.height() + metrics.ascent()), text);
+    painter.end();
+    return DarkBounds(free);
+}
+
+// The text of a box is drawn whole inside it: its dark pixels stand inside the room for the
+// line, clear of its edges, and take the room that the same text drawn freely takes; and it is
+// nearly as large as in the `legible` font.
+void ExpectWholeTextInside(QLineEdit *box, const char *where, const QFont &legible)
+{
+    auto *textBox = dynamic_cast<TextBox *>(box);
+    QVERIFY2(textBox, where);
+    const QImage shown = box->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QRectF roomF = QRectF(textBox->TextRect()); // its right and bottom lie past its last pixels
+    const QRect room(QPoint(qCeil(roomF.left() * ratio), qCeil(roomF.top() * ratio)),
+                     QPoint(qFloor(roomF.right() * ratio) - 1, qFloor(roomF.bottom() * ratio) - 1));
+    const QRect ink = DarkBounds(shown);
+    const QRect wanted = FreeInk(box->text(), box->font(), ratio);
+    const QRect large = FreeInk(box->text(), legible, ratio);
+
+    const auto size = [](const QRect &r) { return QByteArray::number(r.width()) + "x" + QByteArray::number(r.height()); };
+    const QByteArray message = QByteArray(where) + ": \"" + box->text().toUtf8() + "\" ink " + size(ink) + " at " +
+                               QByteArray::number(ink.x()) + "," + QByteArray::number(ink.y()) + " in a room of " +
+                               size(room) + " at " + QByteArray::number(room.x()) + "," + QByteArray::number(room.y()) +
+                               "; drawn freely " + size(wanted) + ", in the legible font " + size(large);
+    QVERIFY2(!wanted.isEmpty() && !ink.isEmpty(), message.constData());
+    QVERIFY2(ink.top() > room.top() && ink.bottom() < room.bottom(), message.constData());
+    QVERIFY2(ink.left() >= room.left() && ink.right() <= room.right(), message.constData());
+    QVERIFY2(qAbs(ink.width() - wanted.width()) <= 1 && qAbs(ink.height() - wanted.height()) <= 1, message.constData());
+    QVERIFY2(4 * ink.height() >= 3 * large.height(), message.constData());
+}
+
+// The faces that draw the Han characters and kana of a text.
+QStringList FacesDrawing(const QString &text, const QFont &font)
+{
+    QString japanese;
+    for (QChar c : text)
+        if (c.script() == QChar::Script_Han || c.script() == QChar::Script_Katakana || c.script() == QChar::Script_Hiragana)
+            japanese += c;
+    QTextLayout layout(japanese, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        faces << run.rawFont().familyName();
+    return faces;
+}
+
+QImage Drawn(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 4, metrics.height() + 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(2, 2 + metrics.ascent()), text);
+    return image;
 }
 
 } // namespace
@@ -444,6 +582,35 @@ private slots:
         for (const QString &root : roots)
             drives.append({root, root});
         QCOMPARE(DriveHolding(drives, path), qsizetype(drive));
+    }
+
+    // The drive list asks a volume for its name only where that answers at once.
+    void driveTextForEveryKindOfDrive_data()
+    {
+        QTest::addColumn<QChar>("letter");
+        QTest::addColumn<DriveKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a fixed disk, with its label") << QChar(u'C') << DriveKind::Fixed << "WINDOWS" << "c: [WINDOWS]";
+        QTest::newRow("a fixed disk without a label") << QChar(u'D') << DriveKind::Fixed << "" << "d:";
+        QTest::newRow("a label of Japanese and blanks")
+            << QChar(u'C') << DriveKind::Fixed << "ローカル ディスク" << "c: [ローカル ディスク]";
+        QTest::newRow("a network drive, with its share") << QChar(u'Z') << DriveKind::Network << "\\\\server\\pics"
+                                                         << "z: [\\\\server\\pics]";
+        QTest::newRow("a network drive of no known share") << QChar(u'Y') << DriveKind::Network << "" << "y:";
+        QTest::newRow("a removable drive, its letter alone") << QChar(u'A') << DriveKind::Removable << "CARD" << "a:";
+        QTest::newRow("an optical drive, its letter alone") << QChar(u'E') << DriveKind::Optical << "DISC" << "e:";
+        QTest::newRow("a drive of unknown kind, its letter alone") << QChar(u'Q') << DriveKind::Unknown << "X" << "q:";
+        QTest::newRow("a lower-case letter stays") << QChar(u'c') << DriveKind::Fixed << "OS" << "c: [OS]";
+    }
+
+    void driveTextForEveryKindOfDrive()
+    {
+        QFETCH(QChar, letter);
+        QFETCH(DriveKind, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QCOMPARE(DriveText(letter, kind, name), text);
     }
 
     // Only directories that are roots of a file system are drives: not a plain folder, not a file.
@@ -818,6 +985,106 @@ private slots:
         QTest::mouseClick(dialog.findChild<QPushButton *>("Command1"), Qt::LeftButton);
         QCOMPARE(state.BestName[3], std::string("名前"));
         QCOMPARE(state.BestTime[3], Int16{30});
+    }
+
+    // ---- what the player reads in every dialog ----
+
+    void textBoxesShowTheirWholeLineWhateverTheFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("defaultKept");
+        QTest::newRow("the default font") << QString() << 0 << true;
+        QTest::newRow("a line taller than the box") << QString() << 40 << false;
+        QTest::newRow("a face whose line is four ems tall") << QStringLiteral("DejaVu Tall") << 0 << false;
+    }
+
+    void textBoxesShowTheirWholeLineWhateverTheFont()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        QFETCH(bool, defaultKept);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        QFont font = before;
+        if (!family.isEmpty()) {
+            QFile source(QStringLiteral(":/fonts/DejaVuSans.ttf"));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const QByteArray tall = TallLinedFace(source.readAll(), "DejaVu Sans", family.toLatin1());
+            QVERIFY(!tall.isEmpty());
+            const int id = QFontDatabase::addApplicationFontFromData(tall);
+            QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(family));
+            font.setFamilies({family});
+            PreferJapaneseFaces(); // as at start-up, where the face would have been installed
+        }
+        if (pixels > 0)
+            font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        const int room = TwipsToPixels(372);
+        QVERIFY2(defaultKept == (QFontMetrics(font).height() < room), "the case does not show what it is for");
+
+        GameState state;
+        state.LeftMargin = 600;
+        state.TopMargin = 600;
+        state.BlockSize = 1200;
+        state.Level = 1;
+        std::vector<std::pair<std::unique_ptr<QDialog>, QString>> dialogs;
+        dialogs.emplace_back(new SettingsDialog(state), QString());
+        dialogs.emplace_back(new PictureDialog(state), QStringLiteral("ねこ jpg.bmp"));
+        dialogs.emplace_back(new BestTimeEntryDialog(state), QStringLiteral("ﾀﾛｳ 太郎 Jg"));
+        for (auto &[dialog, typed] : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            const QList<QLineEdit *> boxes = dialog->findChildren<QLineEdit *>();
+            QVERIFY(!boxes.isEmpty());
+            if (!typed.isEmpty())
+                TypeText(boxes.first(), typed);
+            dialog->findChild<QWidget *>("Command2")->setFocus(); // no cursor in the boxes
+            for (QLineEdit *box : boxes) {
+                const QByteArray where = dialog->objectName().toLatin1() + "." + box->objectName().toLatin1();
+                QVERIFY2(!box->text().isEmpty(), where.constData());
+                ExpectWholeTextInside(box, where.constData(), before);
+                if (QTest::currentTestFailed())
+                    return;
+                QCOMPARE(box->font() == QApplication::font(), defaultKept);
+            }
+        }
+    }
+
+    // Han characters are drawn in their Japanese forms, whatever CJK face the system offers first.
+    void japaneseTextIsDrawnInAJapaneseFace()
+    {
+        const QStringList faces = JapaneseFaces();
+        if (faces.isEmpty())
+            QSKIP("this system has no Japanese face");
+        // Debian's Noto CJK carries the Japanese, Chinese and Korean forms of one character as
+        // families of their own.
+        if (faces.first().startsWith(QStringLiteral("Noto Sans CJK")))
+            QCOMPARE(faces.first(), QStringLiteral("Noto Sans CJK JP"));
+        GameState state = FinishedGame(4, 87);
+        SettingsDialog settings(state);
+        PictureDialog picture(state);
+        BestTimeEntryDialog entry(state);
+        for (QDialog *dialog : std::initializer_list<QDialog *>{&settings, &picture, &entry}) {
+            for (QLabel *label : dialog->findChildren<QLabel *>()) {
+                const QString text = label->text();
+                const QStringList drawing = FacesDrawing(text, label->font());
+                if (drawing.isEmpty())
+                    continue;
+                const QByteArray where = dialog->objectName().toLatin1() + "." + label->objectName().toLatin1() + ": " +
+                                         drawing.join(u',').toUtf8();
+                for (const QString &face : drawing)
+                    QVERIFY2(faces.contains(face, Qt::CaseInsensitive), where.constData());
+                // And as the player sees them: the label's Japanese as the Japanese face draws it.
+                QString japanese;
+                for (QChar c : text)
+                    if (c.script() == QChar::Script_Han || c.script() == QChar::Script_Katakana)
+                        japanese += c;
+                QFont alone = label->font();
+                alone.setFamilies({faces.first()});
+                QVERIFY2(Drawn(japanese, label->font()) == Drawn(japanese, alone), where.constData());
+            }
+        }
     }
 };
 

@@ -7,9 +7,11 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#include <winnetwk.h>
 #else
 #include <sys/stat.h>
 #endif
@@ -32,6 +34,13 @@ bool Contains(const QString &root, const QString &path)
 
 } // namespace
 
+QString DriveText(QChar letter, DriveKind kind, const QString &name)
+{
+    const QString drive = letter.toLower() + QStringLiteral(":");
+    const bool named = (kind == DriveKind::Fixed || kind == DriveKind::Network) && !name.isEmpty();
+    return named ? QStringLiteral("%1 [%2]").arg(drive, name) : drive;
+}
+
 #ifdef Q_OS_WIN
 
 bool IsDriveRoot(const QString &path)
@@ -41,19 +50,52 @@ bool IsDriveRoot(const QString &path)
            (clean.size() == 2 || clean[2] == u'/');
 }
 
+namespace {
+
+// The type alone comes from the system's own table; only what cannot wait is asked further.
+std::pair<DriveKind, QString> DescribeDrive(wchar_t letter)
+{
+    const wchar_t root[] = {letter, L':', L'\\', 0};
+    switch (GetDriveTypeW(root)) {
+    case DRIVE_FIXED:
+    case DRIVE_RAMDISK: {
+        wchar_t label[MAX_PATH + 1] = {};
+        const bool known = GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0);
+        return {DriveKind::Fixed, known ? QString::fromWCharArray(label) : QString()};
+    }
+    case DRIVE_REMOTE: {
+        // The mapping is remembered locally: it answers with the server gone as well.
+        const wchar_t local[] = {letter, L':', 0};
+        wchar_t remote[MAX_PATH + 1] = {};
+        DWORD size = MAX_PATH + 1;
+        const DWORD result = WNetGetConnectionW(local, remote, &size);
+        const bool known = result == NO_ERROR || result == ERROR_CONNECTION_UNAVAIL;
+        return {DriveKind::Network, known ? QString::fromWCharArray(remote) : QString()};
+    }
+    case DRIVE_REMOVABLE:
+        return {DriveKind::Removable, QString()};
+    case DRIVE_CDROM:
+        return {DriveKind::Optical, QString()};
+    default:
+        return {DriveKind::Unknown, QString()};
+    }
+}
+
+} // namespace
+
 QList<Drive> Drives()
 {
     // A drive without a disk (an empty card reader) then answers as unreadable, instead of the
     // system asking the player to insert one.
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
     QList<Drive> drives;
-    for (const QFileInfo &drive : QDir::drives()) {
-        const QString root = drive.absoluteFilePath();
-        QString text = root.left(2).toLower();
-        const QStorageInfo volume(root);
-        if (volume.isValid() && volume.isReady() && !volume.name().isEmpty())
-            text += QStringLiteral(" [%1]").arg(volume.name());
-        drives.append({root, text});
+    const DWORD letters = GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if (!(letters & (DWORD(1) << i)))
+            continue;
+        const wchar_t letter = wchar_t(L'A' + i);
+        const auto [kind, name] = DescribeDrive(letter);
+        drives.append({QString(QChar(letter)) + QStringLiteral(":/"), DriveText(QChar(letter), kind, name)});
     }
     if (drives.isEmpty())
         drives.append({QDir::rootPath(), QDir::rootPath().left(2).toLower()});

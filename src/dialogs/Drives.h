@@ -11,8 +11,19 @@ struct Drive {
     QString text;     // as the drive list shows it: "c: [WINDOWS]", or "/media/card [CARD]"
 };
 
-// Windows: every drive letter in order, "c: [label]" as Windows' own drive list writes it; a
-// drive without a disk is listed and only fails when it is opened. Elsewhere: the mounted
+// What a drive letter stands for, as far as the drive list cares: whether asking its volume for
+// a name answers at once (a fixed disk), may wait for a server (a network drive) or for a disc
+// to spin up, or has no name to give.
+enum class DriveKind { Fixed, Network, Removable, Optical, Unknown };
+
+// The drive list's text of a drive letter, as Windows' own drive list writes it: "c: [label]"
+// for a fixed disk with a label, "z: [\\server\share]" for a network drive with the share it is
+// mapped to, the letter alone ("a:", "d:") for every other drive and where the name is empty.
+QString DriveText(QChar letter, DriveKind kind, const QString &name);
+
+// Windows: every drive letter in order, written by DriveText: only a fixed disk is asked for its
+// label, a network drive's share comes from the mapping, so that no drive keeps the list
+// waiting; a drive without a disk is listed and only fails when it is opened. Elsewhere: the mounted
 // volumes that are really volumes, the system root's first; where the system tells of none (a
 // container, a chroot), the root directory stands in.
 QList<Drive> Drives();

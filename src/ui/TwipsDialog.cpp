@@ -2,6 +2,7 @@
 #include "TwipsDialog.h"
 
 #include "AccessKeys.h"
+#include "TextBox.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -48,7 +49,7 @@ QLabel *TwipsDialog::MakeLabel(const char *objectName, const QString &caption, c
 
 QLineEdit *TwipsDialog::MakeTextBox(const char *objectName)
 {
-    auto *box = new QLineEdit(this);
+    auto *box = new TextBox(this);
     box->setObjectName(QString::fromLatin1(objectName));
     PaintBlackOnWhite(box);
     return box;
