@@ -8,6 +8,7 @@ packages=(
     cmake g++ make pkg-config        # build
     qt6-base-dev qt6-base-dev-tools  # Qt 6 Widgets, Qt Test and their tools
     libgtest-dev                     # engine tests
+    libxxhash-dev                    # the picture file's fingerprint (xxHash, header only)
     fonts-noto-cjk                   # the default font must show Japanese
     xvfb xdotool x11-utils x11-apps  # real-window tests (xdpyinfo, xwd)
     weston qt6-wayland               # the Wayland start-up test, in a headless compositor

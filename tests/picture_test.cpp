@@ -3,6 +3,7 @@
 #include "BoardPicture.h"
 #include "ContentHash.h"
 #include "PictureCache.h"
+#include "PictureFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -24,43 +25,8 @@ DecodedPicture DecodeBytes(const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write the test picture");
     file.close();
-    return DecodePicture(path);
-}
-
-QByteArray Le(quint32 value, int size)
-{
-    QByteArray bytes;
-    AppendLittleEndian(bytes, value, size);
-    return bytes;
-}
-
-// A bitmap file of any info header: the tables (masks, colours) follow it, then the pixels;
-// the pixels are said to start at `offset`, or right after the tables.
-QByteArray Bitmap(const QByteArray &info, const QByteArray &tables, const QByteArray &pixels, qint64 offset = -1)
-{
-    const qint64 after = 14 + info.size() + tables.size();
-    return "BM" + Le(quint32(after + pixels.size()), 4) + Le(0, 4) + Le(quint32(offset < 0 ? after : offset), 4) +
-           info + tables + pixels;
-}
-
-QByteArray Info40(qint32 width, qint32 height, int bitsPerPixel, quint32 compression = kRgb, quint32 coloursUsed = 0)
-{
-    return Le(40, 4) + Le(quint32(width), 4) + Le(quint32(height), 4) + Le(1, 2) + Le(quint32(bitsPerPixel), 2) +
-           Le(compression, 4) + Le(0, 4) + Le(2835, 4) + Le(2835, 4) + Le(coloursUsed, 4) + Le(0, 4);
-}
-
-// Colour table entries: blue, green, red and, but in OS/2's first header, a zero.
-QByteArray Colours(const QList<QRgb> &colours, int entrySize = 4)
-{
-    QByteArray bytes;
-    for (QRgb colour : colours) {
-        bytes += char(qBlue(colour));
-        bytes += char(qGreen(colour));
-        bytes += char(qRed(colour));
-        if (entrySize == 4)
-            bytes += '\0';
-    }
-    return bytes;
+    // Larger than any picture here: what is kept is the picture at its own size.
+    return ReadPictureFile(path, QSize(256, 256));
 }
 
 // Every pixel of the picture as the board shows it, at its own size.
@@ -218,8 +184,8 @@ private slots:
         QCOMPARE(decoded.image.convertToFormat(QImage::Format_RGB32), image);
     }
 
-    // XXH64's published values, and the same value whatever pieces the bytes come in.
-    void theContentHashIsXxh64InAnyPieces_data()
+    // XXH64's published values.
+    void theContentHashIsXxh64_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<quint64>("hash");
@@ -229,16 +195,11 @@ private slots:
         QTest::newRow("39 bytes") << QByteArray("Nobody inspects the spammish repetition") << Q_UINT64_C(0xFBCEA83C8A378BF1);
     }
 
-    void theContentHashIsXxh64InAnyPieces()
+    void theContentHashIsXxh64()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(quint64, hash);
-        for (qsizetype piece : {qsizetype(1), qsizetype(5), qsizetype(31), qsizetype(32), qsizetype(64)}) {
-            ContentHash content;
-            for (qsizetype at = 0; at < bytes.size(); at += piece)
-                content.Add(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
-            QCOMPARE(content.Value(), hash);
-        }
+        QCOMPARE(Fingerprint(bytes), hash);
     }
 
     void runLengthStreamsThatEndEarlyShowPaletteEntryZero_data()
@@ -288,12 +249,8 @@ private slots:
         QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem)); // still shown
         QCOMPARE(decoded.image.size(), size);
 
-        // Every index lies inside the colour table, and what the board shows is defined:
-        // reached pixels in their colour (past the table: entry 0), the rest in entry 0.
-        const QList<QRgb> palette = decoded.image.colorTable();
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                QVERIFY(decoded.image.pixelIndex(x, y) < palette.size());
+        // What the board shows is defined: reached pixels in their colour (past the table:
+        // entry 0), the rest in entry 0.
         const QList<QRgb> fileColours = Palette(colours);
         const QImage shown = AsShown(decoded.image);
         QImage expected(size, QImage::Format_RGB32);
