@@ -138,8 +138,24 @@ void BitmapReader::FoldPixels(const uchar *bytes, qint64 count)
     };
     const bool plainBgr = header_.bitsPerPixel == 24 ||
                           (header_.bitsPerPixel == 32 && masks_ == std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0});
-    if (plainBgr) {
-        fold(header_.bitsPerPixel / 8, [](const uchar *in) { return Opaque(in[2], in[1], in[0]); });
+    if (plainBgr) { // nearly every bitmap: the loop that a large picture spends its time in
+        const qint64 stride = header_.bitsPerPixel / 8;
+        fold_.Add(
+            count,
+            [&](qint64 first, qint64 n) {
+                quint64 red = 0, green = 0, blue = 0;
+                const uchar *in = bytes + first * stride;
+                for (qint64 k = 0; k < n; ++k, in += stride) {
+                    blue += in[0];
+                    green += in[1];
+                    red += in[2];
+                }
+                return Channels{{red, green, blue, 255 * quint64(n)}};
+            },
+            [&](qint64 i) {
+                const uchar *in = bytes + i * stride;
+                return Opaque(in[2], in[1], in[0]);
+            });
     } else if (header_.bitsPerPixel == 8) {
         const Palette &palette = *palette_;
         fold(1, [&palette](const uchar *in) { return palette[*in]; });
