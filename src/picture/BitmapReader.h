@@ -33,6 +33,8 @@ public:
     void Feed(QByteArrayView bytes, QImage &picture);
     // No more bytes are wanted: the picture is whole, or refused.
     bool Done() const { return stage_ == Stage::Done; }
+    // How many of the file's bytes it has taken.
+    qint64 Taken() const { return at_; }
     // The file ended, or no more bytes were wanted: why there is no picture, or an empty string.
     QString Finish(QImage &picture);
 

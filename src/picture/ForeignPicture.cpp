@@ -40,7 +40,7 @@ DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted)
     if (scaledRead)
         reader.setScaledSize(target);
     if (!reader.read(&image)) // a scaled read may still need the whole picture, and be refused its size
-        return {QImage(), tooLarge.isEmpty() ? messages::NotABitmap() : tooLarge};
+        return {QImage(), scaledRead && !tooLarge.isEmpty() ? tooLarge : messages::NotABitmap()};
     const bool indexed = image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
                          image.format() == QImage::Format_MonoLSB;
     if (indexed)

@@ -54,7 +54,7 @@ DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadM
     const bool remembered = memory && kept.wanted == wanted && !kept.picture.isNull();
     bool same = remembered; // every block so far as the remembered read found it
     if (!remembered)
-        kept = ReadMemory{wanted, {}, {}, false, QImage(), false};
+        kept = ReadMemory{wanted, {}, {}, false, 0, QImage(), false};
     kept.unchanged = false;
 
     QByteArray buffer(kReadBlock, Qt::Uninitialized);
@@ -82,7 +82,11 @@ DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadM
         const quint64 fingerprint = more ? Fingerprint(bytes) : 0;
         if (same) {
             const bool before = block < kept.fingerprints.size();
-            if (before && more && kept.fingerprints[block] == fingerprint)
+            // Of the block where the remembered read stopped, only what the picture used counts.
+            const bool last = block + 1 == kept.fingerprints.size() && !kept.reachedEnd;
+            const quint64 compared =
+                last && got >= kept.lastBlockUsed ? Fingerprint(bytes.first(kept.lastBlockUsed)) : fingerprint;
+            if (before && more && kept.fingerprints[block] == compared)
                 continue;
             if (!before && !more) { // the whole remembered read, to the file's end
                 kept.unchanged = true;
@@ -101,9 +105,14 @@ DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadM
             kept.fingerprints.push_back(fingerprint);
             kept.readers.push_back(reader);
         }
+        const qint64 blockStart = reader.Taken();
         reader.Feed(bytes, picture);
-        if (reader.Done())
+        if (reader.Done()) {
+            kept.lastBlockUsed = qsizetype(reader.Taken() - blockStart);
+            if (memory)
+                kept.fingerprints.back() = Fingerprint(bytes.first(kept.lastBlockUsed));
             break;
+        }
     }
     kept.reachedEnd = !reader.Done();
     if (memory && kept.reachedEnd)

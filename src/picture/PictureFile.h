@@ -23,6 +23,7 @@ struct ReadMemory {
     std::vector<quint64> fingerprints;
     std::vector<BitmapReader> readers; // before each block, and after the last where the file ended
     bool reachedEnd = false;           // the read went on to the file's end
+    qsizetype lastBlockUsed = 0;       // else how much of its last block the picture used
     QImage picture;                    // null when the read gave none
     bool unchanged = false;            // the last read found the file as the one before it
 };
