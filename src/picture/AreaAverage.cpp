@@ -106,15 +106,7 @@ QImage AreaAveraged(const QImage &image, QSize target)
             const Channels pixel = OfRgb(line[x]);
             return alpha ? pixel : Channels{{pixel.c[0], pixel.c[1], pixel.c[2], 255}};
         };
-        fold.Add(
-            source.width(),
-            [&](qint64 first, qint64 n) {
-                Channels sums;
-                for (qint64 k = 0; k < n; ++k)
-                    sums += pixelAt(first + k);
-                return sums;
-            },
-            pixelAt);
+        fold.Add(source.width(), pixelAt);
         fold.FinishRow(Channels());
     }
     return result;

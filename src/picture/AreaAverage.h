@@ -53,6 +53,20 @@ public:
     // i + n - 1, `pixelAt(i)` pixel i. Pixels past the row's end are dropped.
     template <typename SumOf, typename PixelAt>
     void Add(qint64 count, SumOf sumOf, PixelAt pixelAt);
+    // The same, the sums made pixel by pixel.
+    template <typename PixelAt>
+    void Add(qint64 count, PixelAt pixelAt)
+    {
+        Add(
+            count,
+            [&pixelAt](qint64 first, qint64 n) {
+                Channels sums;
+                for (qint64 k = 0; k < n; ++k)
+                    sums += pixelAt(first + k);
+                return sums;
+            },
+            pixelAt);
+    }
     void AddRun(qint64 count, const Channels &colour);
     // Ends the row, the pixels it still lacks in `fill`.
     void FinishRow(const Channels &fill);

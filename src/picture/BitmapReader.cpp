@@ -124,18 +124,7 @@ QString BitmapReader::Finish(QImage &picture)
 
 void BitmapReader::FoldPixels(const uchar *bytes, qint64 count)
 {
-    auto fold = [&](qint64 stride, auto pixelAt) {
-        fold_.Add(
-            count,
-            [&](qint64 first, qint64 n) {
-                Channels sums;
-                const uchar *in = bytes + first * stride;
-                for (qint64 k = 0; k < n; ++k, in += stride)
-                    sums += pixelAt(in);
-                return sums;
-            },
-            [&](qint64 i) { return pixelAt(bytes + i * stride); });
-    };
+    auto fold = [&](qint64 stride, auto pixelAt) { fold_.Add(count, [&](qint64 i) { return pixelAt(bytes + i * stride); }); };
     const bool plainBgr = header_.bitsPerPixel == 24 ||
                           (header_.bitsPerPixel == 32 && masks_ == std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0});
     if (plainBgr) { // nearly every bitmap: the loop that a large picture spends its time in
@@ -180,15 +169,7 @@ void BitmapReader::FoldIndexes(const uchar *bytes, qint64 firstPixel, qint64 cou
         const int shift = int(8 - bits - (x * bits) % 8);
         return palette[(bytes[(x * bits) / 8 - (firstPixel * bits) / 8] >> shift) & ((1 << bits) - 1)];
     };
-    fold_.Add(
-        count,
-        [&](qint64 first, qint64 n) {
-            Channels sums;
-            for (qint64 k = 0; k < n; ++k)
-                sums += pixelAt(first + k);
-            return sums;
-        },
-        pixelAt);
+    fold_.Add(count, pixelAt);
 }
 
 qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
