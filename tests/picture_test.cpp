@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -626,7 +625,8 @@ private slots:
             if (QFileInfo::exists(QString::fromLatin1(device)))
                 QTest::newRow(device) << QString::fromLatin1(device);
         const QString pipe = scratch_.filePath(QStringLiteral("pipe.bmp"));
-        if (QProcess::execute(QStringLiteral("mkfifo"), {pipe}) == 0)
+        const QByteArray makePipe = "mkfifo '" + QFile::encodeName(pipe) + "' 2>/dev/null";
+        if (std::system(makePipe.constData()) == 0) // where there are named pipes and a command to make one
             QTest::newRow("named pipe") << pipe;
     }
 
