@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools  # Qt 6 Widgets, Qt Test and their tools
     libgtest-dev                     # engine tests
     libfontconfig-dev                # the face fontconfig gives for Japanese
+    libxxhash-dev                    # the picture file's fingerprint (xxHash, header only)
     fonts-noto-cjk                   # the default font must show Japanese
     xvfb xdotool x11-utils x11-apps  # real-window tests (xdpyinfo, xwd)
     weston qt6-wayland               # the Wayland start-up test, in a headless compositor

@@ -1,5 +1,6 @@
 // The main window on screen: start-up, board layout and pictures, a game played with the mouse, clock, exit.
 #include "ImageControl.h"
+#include "BitmapFixtures.h"
 #include "BoardGeometry.h"
 #include "BoardPicture.h"
 #include "FakeScreen.h"
@@ -612,14 +613,8 @@ private slots:
             bitmap = file.readAll();
         }
         // An 8-bit run-length bitmap that claims 12000 × 12000 pixels in a few bytes.
-        QByteArray huge("BM");
-        auto le = [&huge](quint32 value, int size) {
-            for (int i = 0; i < size; ++i)
-                huge += char((value >> (8 * i)) & 0xff);
-        };
-        le(54 + 1024 + 2, 4), le(0, 4), le(54 + 1024, 4), le(40, 4), le(12000, 4), le(12000, 4), le(1, 2), le(8, 2);
-        le(1, 4), le(2, 4), le(2835, 4), le(2835, 4), le(256, 4), le(0, 4);
-        huge += QByteArray(1024, '\0') + QByteArray("\0\1", 2);
+        const QByteArray huge = fixtures::BitmapFile(12000, 12000, 8, fixtures::kRle8, QList<QRgb>(256, 0),
+                                                     QByteArray("\0\1", 2));
         QTest::newRow("missing") << QByteArray() << false << QStringLiteral("見つかりません");
         QTest::newRow("not a bitmap") << QByteArray("this is text, not a picture\n") << true << QStringLiteral("ビットマップ");
         QTest::newRow("cut off") << bitmap.left(bitmap.size() / 2) << true << QStringLiteral("途中で切れて");

@@ -3,12 +3,28 @@
 #include "BoardPicture.h"
 #include "ContentHash.h"
 #include "PictureCache.h"
+#include "PictureFile.h"
+#include "PictureMessages.h"
+#include "AreaAverage.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace surabe {
 
@@ -24,44 +40,226 @@ DecodedPicture DecodeBytes(const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write the test picture");
     file.close();
-    return DecodePicture(path);
+    // Larger than any picture here: what is kept is the picture at its own size.
+    return ReadPictureFile(path, QSize(256, 256));
 }
 
-QByteArray Le(quint32 value, int size)
+QString WriteTemporary(const QTemporaryDir &dir, const QByteArray &bytes)
 {
-    QByteArray bytes;
-    AppendLittleEndian(bytes, value, size);
-    return bytes;
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test picture");
+    return path;
 }
 
-// A bitmap file of any info header: the tables (masks, colours) follow it, then the pixels;
-// the pixels are said to start at `offset`, or right after the tables.
-QByteArray Bitmap(const QByteArray &info, const QByteArray &tables, const QByteArray &pixels, qint64 offset = -1)
-{
-    const qint64 after = 14 + info.size() + tables.size();
-    return "BM" + Le(quint32(after + pixels.size()), 4) + Le(0, 4) + Le(quint32(offset < 0 ? after : offset), 4) +
-           info + tables + pixels;
-}
+// A bitmap of one kind whose pixels are known: the file, and its pixels top row first.
+struct Sample {
+    QByteArray file;
+    QImage pixels; // RGB32, or ARGB32 where the file has alpha
+};
 
-QByteArray Info40(qint32 width, qint32 height, int bitsPerPixel, quint32 compression = kRgb, quint32 coloursUsed = 0)
+// Rows of bits packed to bytes from the top, padded to four bytes, bottom row first in the file.
+QByteArray PackedRows(const QList<QList<int>> &rows, int bits)
 {
-    return Le(40, 4) + Le(quint32(width), 4) + Le(quint32(height), 4) + Le(1, 2) + Le(quint32(bitsPerPixel), 2) +
-           Le(compression, 4) + Le(0, 4) + Le(2835, 4) + Le(2835, 4) + Le(coloursUsed, 4) + Le(0, 4);
-}
-
-// Colour table entries: blue, green, red and, but in OS/2's first header, a zero.
-QByteArray Colours(const QList<QRgb> &colours, int entrySize = 4)
-{
-    QByteArray bytes;
-    for (QRgb colour : colours) {
-        bytes += char(qBlue(colour));
-        bytes += char(qGreen(colour));
-        bytes += char(qRed(colour));
-        if (entrySize == 4)
-            bytes += '\0';
+    QByteArray packed;
+    for (qsizetype r = rows.size() - 1; r >= 0; --r) {
+        QByteArray row;
+        int byte = 0, used = 0;
+        for (int value : rows[r]) {
+            byte = (byte << bits) | value;
+            used += bits;
+            if (used == 8) {
+                row += char(byte);
+                byte = used = 0;
+            }
+        }
+        if (used > 0)
+            row += char(byte << (8 - used));
+        packed += row + QByteArray((4 - row.size() % 4) % 4, '\0');
     }
-    return bytes;
+    return packed;
 }
+
+// A run-length stream of rows of indexes, bottom row first: literal runs of up to 255 pixels,
+// shorter ends as runs of one, each row ended.
+QByteArray RunLengthRows(const QList<QList<int>> &rows, bool fourBits)
+{
+    QByteArray stream;
+    for (qsizetype r = rows.size() - 1; r >= 0; --r) {
+        const QList<int> &row = rows[r];
+        for (qsizetype at = 0; at < row.size();) {
+            const int count = int(qMin<qsizetype>(255, row.size() - at));
+            if (count >= 3) {
+                stream += '\0';
+                stream += char(count);
+                QList<QList<int>> literal{row.mid(at, count)};
+                QByteArray bytes = PackedRows(literal, fourBits ? 4 : 8);
+                bytes.truncate(fourBits ? (count + 1) / 2 : count);
+                stream += bytes + QByteArray(bytes.size() % 2, '\0');
+            } else {
+                for (int k = 0; k < count; ++k) {
+                    stream += char(1);
+                    stream += char(fourBits ? row[at + k] << 4 : row[at + k]);
+                }
+            }
+            at += count;
+        }
+        stream += QByteArray("\0\0", 2);
+    }
+    return stream + QByteArray("\0\1", 2);
+}
+
+Sample SampleBitmap(const QString &kind, int width, int height)
+{
+    QRandomGenerator random(quint32(qHash(kind) ^ uint(width * 31 + height)));
+    const bool indexed = kind.contains(QLatin1String("bit")) && kind.split(QLatin1Char('-')).first().toInt() <= 8;
+    const bool alpha = kind.contains(QLatin1String("alpha"));
+    Sample sample{{}, QImage(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)};
+    if (indexed || kind.startsWith(QLatin1String("RLE"))) {
+        const int bits = kind.startsWith(QLatin1String("RLE8")) ? 8 : kind.startsWith(QLatin1String("RLE4")) ? 4
+                                                                                                           : kind.split(QLatin1Char('-')).first().toInt();
+        QList<QRgb> palette;
+        for (int i = 0; i < (1 << bits); ++i)
+            palette << (0xff000000u | random.generate());
+        QList<QList<int>> rows(height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                rows[y] << int(random.bounded(1 << bits));
+                sample.pixels.setPixel(x, y, palette[rows[y].last()]);
+            }
+        const bool runLength = kind.startsWith(QLatin1String("RLE"));
+        sample.file = BitmapFile(width, height, quint16(bits), runLength ? (bits == 8 ? kRle8 : kRle4) : kRgb, palette,
+                                 runLength ? RunLengthRows(rows, bits == 4) : PackedRows(rows, bits));
+        return sample;
+    }
+    const int bytesPerPixel = kind.startsWith(QLatin1String("16")) ? 2 : kind.startsWith(QLatin1String("24")) ? 3 : 4;
+    QByteArray pixels;
+    for (int r = height - 1; r >= 0; --r) {
+        QByteArray row;
+        for (int x = 0; x < width; ++x) {
+            const quint32 value = random.generate();
+            row += QByteArray(reinterpret_cast<const char *>(&value), bytesPerPixel);
+            QRgb colour;
+            if (bytesPerPixel == 2) { // 5-5-5
+                auto widen = [](quint32 v) { return int((v * 255 + 15) / 31); };
+                colour = qRgb(widen((value >> 10) & 31), widen((value >> 5) & 31), widen(value & 31));
+            } else {
+                colour = qRgba(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff),
+                               alpha ? int(value >> 24) : 255);
+            }
+            sample.pixels.setPixel(x, r, colour);
+        }
+        pixels += row + QByteArray((4 - row.size() % 4) % 4, '\0');
+    }
+    if (alpha) {
+        const QByteArray masks = Le(0xff0000, 4) + Le(0xff00, 4) + Le(0xff, 4) + Le(0xff000000u, 4);
+        sample.file = Bitmap(Info40(width, height, 32, kAlphaBitFields), masks, pixels);
+    } else {
+        sample.file = BitmapFile(width, height, quint16(bytesPerPixel * 8), kRgb, {}, pixels);
+    }
+    return sample;
+}
+
+// The exact area average of `image` at `target`, in floating point: each pixel weighed by the
+// share of the target pixel that it covers. Channel by channel, alpha as a channel of its own.
+QList<std::array<double, 4>> AreaAverageOf(const QImage &image, QSize target)
+{
+    const double sx = double(image.width()) / target.width(), sy = double(image.height()) / target.height();
+    QList<std::array<double, 4>> result;
+    for (int ty = 0; ty < target.height(); ++ty) {
+        for (int tx = 0; tx < target.width(); ++tx) {
+            const double left = tx * sx, right = (tx + 1) * sx, top = ty * sy, bottom = (ty + 1) * sy;
+            std::array<double, 4> sum{};
+            for (int y = int(top); y < int(std::ceil(bottom)) && y < image.height(); ++y) {
+                const double h = std::min(bottom, y + 1.0) - std::max(top, double(y));
+                for (int x = int(left); x < int(std::ceil(right)) && x < image.width(); ++x) {
+                    const double w = std::min(right, x + 1.0) - std::max(left, double(x));
+                    const QRgb p = reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
+                    const double weight = w * h / (sx * sy);
+                    sum[0] += qRed(p) * weight;
+                    sum[1] += qGreen(p) * weight;
+                    sum[2] += qBlue(p) * weight;
+                    sum[3] += qAlpha(p) * weight;
+                }
+            }
+            result << sum;
+        }
+    }
+    return result;
+}
+
+// Where `image` differs from the exact average by more than 1 in a channel, or an empty string.
+QString DifferenceFromAverage(const QImage &image, const QImage &source)
+{
+    const QList<std::array<double, 4>> expected = AreaAverageOf(source, image.size());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
+            const std::array<double, 4> &e = expected[y * image.width() + x];
+            const std::array<int, 4> got{qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+            for (int k = 0; k < 4; ++k)
+                if (std::abs(got[k] - e[k]) > 1.0)
+                    return QStringLiteral("pixel %1,%2 channel %3: %4, expected %5").arg(x).arg(y).arg(k).arg(got[k]).arg(e[k]);
+        }
+    }
+    return QString();
+}
+
+// A device that hands its bytes out in pieces of at most `piece` bytes, and counts them.
+class TrickleDevice : public QIODevice {
+public:
+    TrickleDevice(QByteArray bytes, qint64 piece) : bytes_(std::move(bytes)), piece_(piece) { open(ReadOnly); }
+    qint64 HandedOut() const { return handedOut_; }
+    qint64 size() const override { return bytes_.size(); }
+    bool isSequential() const override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 wanted) override
+    {
+        const qint64 n = std::min({wanted, piece_, qint64(bytes_.size()) - pos()});
+        std::memcpy(data, bytes_.constData() + pos(), size_t(n));
+        handedOut_ += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 piece_;
+    qint64 handedOut_ = 0;
+};
+
+// Ends the test program when a call under test does not come back: a read without end fails
+// the test instead of hanging it.
+class Deadline {
+public:
+    explicit Deadline(const char *what)
+        : watcher_([this, what] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(20), [this] { return finished_; })) {
+                  std::fprintf(stderr, "FAIL: %s did not come back\n", what);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Deadline()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        watcher_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread watcher_;
+};
 
 // Every pixel of the picture as the board shows it, at its own size.
 QImage AsShown(const QImage &decoded)
@@ -73,6 +271,8 @@ QImage AsShown(const QImage &decoded)
 
 class PictureTest : public QObject {
     Q_OBJECT
+
+    QTemporaryDir scratch_;
 
 private slots:
     void headersThatPromiseMoreThanTheFileHolds_data()
@@ -121,6 +321,14 @@ private slots:
         PatchLittleEndian(infoSize, 14, 0xffffffff, 4);
         PatchLittleEndian(infoSize, 18, 0x7fffffff, 4);
         QTest::newRow("info header of 2^32-1 bytes") << infoSize << QStringLiteral("ビットマップとして読めません");
+
+        // A run-length stream has no top-down order; and one of 30 bytes cannot reach across a
+        // picture of 100000 × 100000: answered at once, whatever the header claims.
+        QTest::newRow("run-length, top-down") << BitmapFile(4, -2, 8, kRle8, Palette(2), QByteArray::fromHex("04010000"))
+                                              << QStringLiteral("ビットマップとして読めません");
+        QTest::newRow("run-length, 100000 × 100000 in 30 bytes")
+            << BitmapFile(100000, 100000, 8, kRle8, Palette(2), QByteArray(28, '\x01') + QByteArray::fromHex("0001"))
+            << QStringLiteral("大きすぎ");
     }
 
     void headersThatPromiseMoreThanTheFileHolds()
@@ -185,6 +393,37 @@ private slots:
         QTest::newRow("pixel offset 0") << Bitmap(Info40(2, 2, 24), {}, twoByTwo, 0) << QSize(2, 2) << twoByTwoPixels;
         QTest::newRow("pixel offset inside the header") << Bitmap(Info40(2, 2, 24), {}, twoByTwo, 20) << QSize(2, 2)
                                                         << twoByTwoPixels;
+        // The other headers Windows writes, and OS/2's largest; pixels after a table whose start
+        // says nothing; alpha masks after a 40-byte header.
+        auto infoOfSize = [](int size, qint32 width, qint32 height, int bitsPerPixel, quint32 compression = kRgb) {
+            QByteArray info = Info40(width, height, bitsPerPixel, compression) + QByteArray(size - 40, '\0');
+            PatchLittleEndian(info, 0, quint32(size), 4);
+            return info;
+        };
+        QByteArray info52 = infoOfSize(52, 2, 1, 16, kBitFields);
+        PatchLittleEndian(info52, 40, 0xf800, 4), PatchLittleEndian(info52, 44, 0x07e0, 4), PatchLittleEndian(info52, 48, 0x001f, 4);
+        QTest::newRow("52-byte header, its masks inside") << Bitmap(info52, {}, h("10841f00")) << QSize(2, 1)
+                                                          << QList<QRgb>{qRgb(132, 130, 132), blue};
+        QByteArray info56 = infoOfSize(56, 1, 1, 32, kBitFields);
+        PatchLittleEndian(info56, 40, 0xff0000, 4), PatchLittleEndian(info56, 44, 0xff00, 4);
+        PatchLittleEndian(info56, 48, 0xff, 4), PatchLittleEndian(info56, 52, 0xff000000u, 4);
+        QTest::newRow("56-byte header, its alpha mask inside") << Bitmap(info56, {}, h("30201080")) << QSize(1, 1)
+                                                               << QList<QRgb>{qRgba(0x10, 0x20, 0x30, 0x80)};
+        QTest::newRow("OS/2, 64-byte header") << Bitmap(infoOfSize(64, 2, 2, 24), {}, twoByTwo) << QSize(2, 2)
+                                              << twoByTwoPixels;
+        QTest::newRow("8-bit, pixel offset 0 after a table of three")
+            << Bitmap(Info40(2, 1, 8, kRgb, 3), Colours({a, b, c}), h("02010000"), 0) << QSize(2, 1) << QList<QRgb>{c, b};
+        QTest::newRow("32-bit, four masks after a 40-byte header")
+            << Bitmap(Info40(2, 1, 32, kAlphaBitFields), Le(0xff00, 4) + Le(0xff0000, 4) + Le(0xff000000u, 4) + Le(0xff, 4),
+                      h("80102030" "ff405060"))
+            << QSize(2, 1) << QList<QRgb>{qRgba(0x10, 0x20, 0x30, 0x80), qRgba(0x40, 0x50, 0x60, 0xff)};
+        // Alpha 0 everywhere, as some programs write it, is no alpha.
+        QTest::newRow("32-bit, alpha mask, alpha 0 everywhere")
+            << Bitmap(info108, {}, h("30201000")) << QSize(1, 1) << QList<QRgb>{qRgb(0x10, 0x20, 0x30)};
+        QTest::newRow("16-bit, alpha mask, alpha 0 everywhere")
+            << Bitmap(Info40(2, 1, 16, kAlphaBitFields), Le(0x7c00, 4) + Le(0x03e0, 4) + Le(0x001f, 4) + Le(0x8000, 4),
+                      h("007c1f00"))
+            << QSize(2, 1) << QList<QRgb>{red, blue};
     }
 
     void everyKindOfBitmapReadsPixelForPixel()
@@ -195,11 +434,13 @@ private slots:
         const DecodedPicture decoded = DecodeBytes(bytes);
         QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
         QCOMPARE(decoded.image.size(), size);
-        const QImage argb = decoded.image.convertToFormat(QImage::Format_ARGB32);
+        const QImage &image = decoded.image;
+        QVERIFY(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
+        // The words as they stand: an RGB32 pixel's alpha byte too, which pixel() would hide.
         QList<QRgb> read;
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)
-                read << argb.pixel(x, y);
+                read << reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
         QCOMPARE(read, pixels);
     }
 
@@ -218,8 +459,8 @@ private slots:
         QCOMPARE(decoded.image.convertToFormat(QImage::Format_RGB32), image);
     }
 
-    // XXH64's published values, and the same value whatever pieces the bytes come in.
-    void theContentHashIsXxh64InAnyPieces_data()
+    // XXH64's published values.
+    void theContentHashIsXxh64_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<quint64>("hash");
@@ -229,16 +470,11 @@ private slots:
         QTest::newRow("39 bytes") << QByteArray("Nobody inspects the spammish repetition") << Q_UINT64_C(0xFBCEA83C8A378BF1);
     }
 
-    void theContentHashIsXxh64InAnyPieces()
+    void theContentHashIsXxh64()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(quint64, hash);
-        for (qsizetype piece : {qsizetype(1), qsizetype(5), qsizetype(31), qsizetype(32), qsizetype(64)}) {
-            ContentHash content;
-            for (qsizetype at = 0; at < bytes.size(); at += piece)
-                content.Add(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
-            QCOMPARE(content.Value(), hash);
-        }
+        QCOMPARE(Fingerprint(bytes), hash);
     }
 
     void runLengthStreamsThatEndEarlyShowPaletteEntryZero_data()
@@ -275,6 +511,21 @@ private slots:
         QList<int> indexes8{1, 1, 1, 1, 3, 3};
         QTest::newRow("8-bit, jump and early end") << BitmapFile(16, 8, 8, kRle8, Palette(4), rle8) << QSize(16, 8)
                                                    << 4 << reached8 << indexes8;
+
+        // 4 × 2, 8 bits: a run of six in the bottom row, whose last two show nowhere (not on the
+        // row above); then an end of row, and three pixels as they stand, padded to four bytes,
+        // before a run of one.
+        const QByteArray longRun = QByteArray::fromHex("0601" "0000" "0003020302" "00" "0101" "0001");
+        QTest::newRow("8-bit, a run past its row, an odd literal run")
+            << BitmapFile(4, 2, 8, kRle8, Palette(4), longRun) << QSize(4, 2) << 4
+            << QList<QPoint>{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}}
+            << QList<int>{1, 1, 1, 1, 2, 3, 2, 1};
+        // 4 bits: five pixels as they stand (three bytes, padded to four), then a run of two.
+        const QByteArray oddNibbles = QByteArray::fromHex("0005" "123450" "00" "0231" "0001");
+        QTest::newRow("4-bit, an odd literal run")
+            << BitmapFile(8, 1, 4, kRle4, Palette(6), oddNibbles) << QSize(8, 1) << 6
+            << QList<QPoint>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}
+            << QList<int>{1, 2, 3, 4, 5, 3, 1};
     }
 
     void runLengthStreamsThatEndEarlyShowPaletteEntryZero()
@@ -288,12 +539,8 @@ private slots:
         QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem)); // still shown
         QCOMPARE(decoded.image.size(), size);
 
-        // Every index lies inside the colour table, and what the board shows is defined:
-        // reached pixels in their colour (past the table: entry 0), the rest in entry 0.
-        const QList<QRgb> palette = decoded.image.colorTable();
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                QVERIFY(decoded.image.pixelIndex(x, y) < palette.size());
+        // What the board shows is defined: reached pixels in their colour (past the table:
+        // entry 0), the rest in entry 0.
         const QList<QRgb> fileColours = Palette(colours);
         const QImage shown = AsShown(decoded.image);
         QImage expected(size, QImage::Format_RGB32);
@@ -303,6 +550,222 @@ private slots:
             expected.setPixel(reached[i], index < fileColours.size() ? fileColours[index] : fileColours[0]);
         }
         QCOMPARE(shown, expected);
+    }
+
+    // The picture the game keeps, made in one pass as the rows arrive, is the exact area
+    // average of the bitmap at the board's size, or the bitmap itself where it is smaller.
+    void theOnePassPictureIsTheExactAreaAverage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("wanted");
+        const QStringList kinds{"1-bit", "4-bit", "8-bit", "16-bit", "24-bit", "32-bit", "32-bit alpha", "RLE8", "RLE4"};
+        for (const QString &kind : kinds) {
+            auto row = [&](const char *what, QSize size, QSize wanted) {
+                QTest::newRow(qPrintable(kind + QStringLiteral(", ") + QLatin1String(what))) << kind << size << wanted;
+            };
+            row("shrunk at odd ratios", QSize(37, 23), QSize(10, 7));
+            row("shrunk by a ratio just above 1", QSize(41, 29), QSize(40, 27));
+            row("smaller than the board", QSize(7, 5), QSize(100, 100));
+            row("wider than the board, lower", QSize(50, 9), QSize(13, 40));
+        }
+        // Across the end of the first block of the file: a pixel, a run, a command cut in two.
+        QTest::newRow("24-bit, two blocks") << QStringLiteral("24-bit") << QSize(640, 600) << QSize(97, 89);
+        QTest::newRow("16-bit, two blocks") << QStringLiteral("16-bit") << QSize(800, 700) << QSize(59, 61);
+        QTest::newRow("RLE8, two blocks") << QStringLiteral("RLE8") << QSize(1100, 1000) << QSize(61, 53);
+    }
+
+    void theOnePassPictureIsTheExactAreaAverage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QFETCH(QSize, wanted);
+        const Sample sample = SampleBitmap(kind, size.width(), size.height());
+        QTemporaryDir dir;
+        const DecodedPicture read = ReadPictureFile(WriteTemporary(dir, sample.file), wanted);
+        QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+        QCOMPARE(read.image.size(), size.boundedTo(wanted));
+        QString difference = DifferenceFromAverage(read.image, sample.pixels);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // The same fold in memory, as a move to another screen makes it from the kept picture;
+        // enlarging too.
+        if (size.width() * size.height() < 10000) {
+            difference = DifferenceFromAverage(AreaAveraged(sample.pixels, QSize(2 * size.width() + 1, 3 * size.height() - 1)),
+                                               sample.pixels);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
+    }
+
+    // On the board a picture smaller than the board is enlarged smoothly: black to white by way
+    // of many greys, not in two steps.
+    void aPictureSmallerThanTheBoardIsEnlargedSmoothly()
+    {
+        QTemporaryDir dir;
+        const QString path = WriteTemporary(dir, BitmapFile(2, 1, 24, kRgb, {}, QByteArray::fromHex("000000ffffff0000")));
+        BoardPictureCache cache;
+        const BoardPictureCache::Picture shown = cache.Get(path, 3, QSize(60, 30), 1.0);
+        QVERIFY2(shown.problem.isEmpty(), qPrintable(shown.problem));
+        QCOMPARE(cache.Kept().size(), QSize(2, 1)); // never larger than the picture itself
+        const QImage board = shown.pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        QSet<int> greys;
+        for (int x = 1; x < board.width(); ++x) {
+            QVERIFY(qRed(board.pixel(x, 15)) >= qRed(board.pixel(x - 1, 15)));
+            greys.insert(qRed(board.pixel(x, 15)));
+        }
+        QVERIFY2(greys.size() >= 10, qPrintable(QString::number(greys.size())));
+    }
+
+    // A folder, a device or a pipe typed as the picture is refused before anything is read:
+    // a device would be read without end, a pipe block in its opening.
+    void pathsThatNameNoRegularFileAreRefusedBeforeAnyRead_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder") << scratch_.path();
+        for (const char *device : {"/dev/zero", "/dev/urandom"})
+            if (QFileInfo::exists(QString::fromLatin1(device)))
+                QTest::newRow(device) << QString::fromLatin1(device);
+        const QString pipe = scratch_.filePath(QStringLiteral("pipe.bmp"));
+        const QByteArray makePipe = "mkfifo '" + QFile::encodeName(pipe) + "' 2>/dev/null";
+        if (std::system(makePipe.constData()) == 0) // where there are named pipes and a command to make one
+            QTest::newRow("named pipe") << pipe;
+    }
+
+    void pathsThatNameNoRegularFileAreRefusedBeforeAnyRead()
+    {
+        QFETCH(QString, path);
+        BoardPictureCache cache;
+        BoardPictureCache::Picture shown;
+        {
+            const Deadline deadline("reading a path that names no regular file");
+            shown = cache.Get(path, 3, QSize(30, 30), 1.0);
+        }
+        QCOMPARE(shown.problem, messages::NotARegularFile());
+        QCOMPARE(shown.pixmap.toImage(), NumberedBoard(3, QSize(30, 30), 1.0).toImage());
+    }
+
+    // A run-length stream is read in pieces, and no further than the picture uses: not the
+    // bytes after its end mark, nor those after its last row.
+    void aRunLengthStreamIsReadNoFurtherThanThePictureUses_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray stream = QByteArray::fromHex("0401" "00020503" "0203" "0001");
+        QTest::newRow("end mark, then 8 MB") << BitmapFile(16, 8, 8, kRle8, Palette(4), stream)
+                                             << QByteArray(8 << 20, '\xff');
+        QByteArray rows;
+        for (int row = 0; row < 8; ++row)
+            rows += QByteArray::fromHex("10020000");
+        QTest::newRow("no end mark, its last row ended, then 8 MB")
+            << BitmapFile(16, 8, 8, kRle8, Palette(4), rows) << QByteArray(8 << 20, '\x01');
+    }
+
+    void aRunLengthStreamIsReadNoFurtherThanThePictureUses()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QByteArray, after);
+        TrickleDevice alone(picture, 1 << 16);
+        const DecodedPicture expected = ReadPicture(alone, picture.size(), QSize(64, 64));
+        QVERIFY2(expected.problem.isEmpty(), qPrintable(expected.problem));
+        TrickleDevice followed(picture + after, 1 << 16);
+        const DecodedPicture read = ReadPicture(followed, picture.size() + after.size(), QSize(64, 64));
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.image, expected.image);
+        QVERIFY2(followed.HandedOut() <= kReadBlock, qPrintable(QString::number(followed.HandedOut())));
+    }
+
+    // The same picture whatever pieces the device hands the bytes out in.
+    void theSamePictureWhateverPiecesTheBytesComeIn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qint64>("piece");
+        for (qint64 piece : {1, 7, 4096}) {
+            QTest::newRow(qPrintable(QStringLiteral("24-bit, pieces of %1").arg(piece))) << QStringLiteral("24-bit") << QSize(31, 17) << piece;
+            QTest::newRow(qPrintable(QStringLiteral("RLE4, pieces of %1").arg(piece))) << QStringLiteral("RLE4") << QSize(300, 9) << piece;
+        }
+        QTest::newRow("24-bit, two blocks, pieces of 4099") << QStringLiteral("24-bit") << QSize(640, 600) << qint64(4099);
+    }
+
+    void theSamePictureWhateverPiecesTheBytesComeIn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QFETCH(qint64, piece);
+        const Sample sample = SampleBitmap(kind, size.width(), size.height());
+        TrickleDevice whole(sample.file, sample.file.size());
+        TrickleDevice pieces(sample.file, piece);
+        const DecodedPicture expected = ReadPicture(whole, sample.file.size(), QSize(23, 13));
+        const DecodedPicture read = ReadPicture(pieces, sample.file.size(), QSize(23, 13));
+        QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+        QCOMPARE(read.image, expected.image);
+    }
+
+    // A file read again goes through its unchanged blocks without decoding them, and reads on
+    // from the first block that differs as a fresh read would: the same picture, or the same refusal.
+    void aChangedFileIsReadOnFromWhereItFirstDiffers_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("unchanged");
+        const QByteArray plain = SampleBitmap(QStringLiteral("24-bit"), 700, 700).file;
+        auto changedAt = [](QByteArray bytes, qsizetype at) {
+            bytes[at] = char(bytes[at] ^ 0x5a);
+            return bytes;
+        };
+        QTest::newRow("unchanged") << plain << plain << true;
+        QTest::newRow("a pixel in the first block") << plain << changedAt(plain, 1000) << false;
+        QTest::newRow("a pixel in the second block") << plain << changedAt(plain, kReadBlock + 1000) << false;
+        QTest::newRow("the header") << plain << changedAt(plain, 18) << false;
+        QTest::newRow("cut in the second block") << plain << plain.left(kReadBlock + 5000) << false;
+        QTest::newRow("bytes after the last row") << plain << plain + QByteArray(3 << 20, '\x33') << true;
+        const QByteArray runLength = SampleBitmap(QStringLiteral("RLE8"), 1100, 1000).file;
+        const QByteArray endless = runLength.left(kReadBlock + 30000); // no end mark: the rest is entry 0
+        QTest::newRow("a run-length stream that goes on") << endless << runLength << false;
+        QTest::newRow("a run-length stream cut short") << runLength << endless << false;
+        QTest::newRow("a run-length stream without end, unchanged") << endless << endless << true;
+    }
+
+    void aChangedFileIsReadOnFromWhereItFirstDiffers()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, unchanged);
+        QTemporaryDir dir;
+        const QSize wanted(50, 40);
+        ReadMemory memory;
+        const DecodedPicture first = ReadPictureFile(WriteTemporary(dir, before), wanted, &memory);
+        QVERIFY2(first.problem.isEmpty(), qPrintable(first.problem));
+        const QString path = WriteTemporary(dir, after);
+        const DecodedPicture again = ReadPictureFile(path, wanted, &memory);
+        QCOMPARE(memory.unchanged, unchanged);
+        const DecodedPicture fresh = ReadPictureFile(path, wanted);
+        QCOMPARE(again.problem, fresh.problem);
+        QCOMPARE(again.image, fresh.image);
+        if (!fresh.image.isNull()) { // and once more, now unchanged
+            const DecodedPicture third = ReadPictureFile(path, wanted, &memory);
+            QVERIFY(memory.unchanged);
+            QCOMPARE(third.image, fresh.image);
+        }
+    }
+
+    // A picture in another format whose size Qt would refuse is refused before an image of that
+    // size is made; the message is the one Qt's own refusal gets.
+    void otherFormatsTooLargeForQtAreRefusedBeforeTheirImageIsMade_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("PPM, 2000 × 1000") << QByteArray("P6\n2000 1000\n255\n");
+        QTest::newRow("PGM, 3000 × 3000") << QByteArray("P5\n3000 3000\n255\n");
+    }
+
+    void otherFormatsTooLargeForQtAreRefusedBeforeTheirImageIsMade()
+    {
+        QFETCH(QByteArray, bytes);
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(4); // megabytes
+        const DecodedPicture decoded = DecodeBytes(bytes);
+        QImageReader::setAllocationLimit(limit);
+        QVERIFY2(decoded.problem.contains(QStringLiteral("大きすぎ")), qPrintable(decoded.problem));
+        QVERIFY(decoded.image.isNull());
     }
 
     // A new game reads the picture file again unless its bytes are the same; the game in

@@ -1,5 +1,7 @@
-// Fuzzes reading a picture: the header checks, the decode and the scaling to a 7×7 board.
+// Fuzzes reading a picture: the header checks, the one-pass decode to a 7×7 board, and a second read that
+// finds the file unchanged.
 #include "BoardPicture.h"
+#include "PictureFile.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -40,22 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
             file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
             Fail("cannot write the input to a file");
     }
-    const DecodedPicture decoded = DecodePicture(path);
+    const QSize board(7 * 40, 7 * 40);
+    ReadMemory memory;
+    const DecodedPicture decoded = ReadPictureFile(path, board, &memory);
     if (decoded.image.isNull() == decoded.problem.isEmpty())
         Fail("a picture both read and refused, or neither");
     if (decoded.image.isNull())
         return 0;
-
-    const QImage &image = decoded.image;
-    if (image.format() == QImage::Format_Indexed8) {
-        for (int y = 0; y < image.height(); ++y) {
-            const uchar *row = image.constScanLine(y);
-            for (int x = 0; x < image.width(); ++x)
-                if (row[x] >= image.colorCount())
-                    Fail("a palette index past the colour table");
-        }
-    }
-    if (ScaleToBoard(image, QSize(7 * 40, 7 * 40), 1.0).size() != QSize(280, 280))
+    if (decoded.image.width() > board.width() || decoded.image.height() > board.height())
+        Fail("the kept picture is larger than the board");
+    // A bitmap read again is known by its bytes; Qt's formats are decoded again.
+    const DecodedPicture again = ReadPictureFile(path, board, &memory);
+    const bool bitmap = size >= 2 && data[0] == 'B' && data[1] == 'M';
+    if (again.image != decoded.image || (bitmap && !memory.unchanged))
+        Fail("an unchanged file read again gives another picture");
+    if (ScaleToBoard(decoded.image, board, 1.0).size() != board)
         Fail("the board picture has the wrong size");
     return 0;
 }

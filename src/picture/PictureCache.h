@@ -1,19 +1,19 @@
 // The picture of the game in progress, read once per new game and kept at any scale.
 #pragma once
 
+#include "PictureFile.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
-#include <optional>
-
 namespace surabe {
 
-// A new game reads the picture file; the game then keeps what it read. The decoded picture
-// is kept while the file's content stays the same, so a new game with an unchanged picture
-// costs a read of its bytes but no decode, and the scaled picture while the board's size and
-// the display's scale stay the same too.
+// A new game reads the picture file; the game then keeps what it read, at the board's size for
+// the highest scale among the screens, never larger than the picture itself. A new game with
+// an unchanged picture costs a read of its bytes but no decode, and keeps the scaled picture
+// while the board's size and the display's scale stay the same too.
 class BoardPictureCache {
 public:
     struct Picture {
@@ -28,12 +28,13 @@ public:
     // the file again (which may have been replaced or removed since).
     Picture Rescale(int boardSize, QSize size, qreal devicePixelRatio);
 
-private:
-    QPixmap Scaled(QSize size, qreal devicePixelRatio);
+    // What the game keeps of its picture; null while it shows numbered tiles.
+    const QImage &Kept() const { return kept_; }
 
-    std::optional<quint64> contentHash_; // of the file that `decoded_` was read from
-    QImage decoded_;                     // null while the game shows numbered tiles
-    QString problem_;                    // why it does
+private:
+    ReadMemory memory_; // of the last read, for the next
+    QImage kept_;
+    QString problem_; // why the game shows numbered tiles
     QPixmap scaled_;
     QSize scaledSize_; // in logical pixels
 };

@@ -39,4 +39,8 @@ bool LooksLikeBitmap(QByteArrayView start);
 
 BitmapHeaderReading ReadBitmapHeader(QByteArrayView start);
 
+// A colour table of `entries` colours: the given ones, then the first again (black when there
+// is none), so that an index past a short table shows as entry 0.
+QList<QRgb> CompletedColourTable(const QList<QRgb> &colours, qsizetype entries);
+
 } // namespace surabe

@@ -1,49 +1,27 @@
-// The picture of a game: read from its file, scaled to the board, or numbered tiles when it cannot be read.
+// The picture of a game as the board shows it: scaled to the board, or numbered tiles when it cannot be read.
 #include "BoardPicture.h"
 
-#include "BitmapHeader.h"
-#include "ForeignPicture.h"
+#include "AreaAverage.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 
 #include <cmath>
 
 namespace surabe {
 
-namespace {
-
-// The board's size in device pixels. At a fractional scale the board's edge can fall inside a
-// device pixel: the picture covers that pixel too rather than leave it empty.
 QSize DevicePixels(QSize size, qreal devicePixelRatio)
 {
     return QSize(int(std::ceil(size.width() * devicePixelRatio - 1e-6)),
                  int(std::ceil(size.height() * devicePixelRatio - 1e-6)));
 }
 
-} // namespace
-
-DecodedPicture DecodePicture(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        return {QImage(), QStringLiteral("ファイルが見つかりません。")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QImage(), QStringLiteral("ファイルを開けません。")};
-    const QByteArray start = file.peek(kLongestBitmapHeader);
-    if (!LooksLikeBitmap(start))
-        return ReadForeignPicture(file);
-    const BitmapHeaderReading reading = ReadBitmapHeader(start);
-    if (!reading.header)
-        return {QImage(), reading.problem};
-    return ReadBitmap(file, *reading.header);
-}
-
 QPixmap ScaleToBoard(const QImage &image, QSize size, qreal devicePixelRatio)
 {
     const QSize devicePixels = DevicePixels(size, devicePixelRatio);
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QImage scaled = AreaAveraged(image, image.size().boundedTo(devicePixels));
+    if (scaled.size() != devicePixels) // a picture smaller than the board
+        scaled = scaled.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap = QPixmap::fromImage(scaled);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }

@@ -1,0 +1,85 @@
+// The program's own bitmap reader, fed the file's bytes in one pass: every pixel it makes is set by construction.
+#pragma once
+
+#include "AreaAverage.h"
+#include "BitmapHeader.h"
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace surabe {
+
+// Reads a bitmap from its first byte on, as the bytes come, and folds each row as it arrives
+// into a picture of the wanted size, or of the bitmap's own where that is smaller. The full-size
+// picture is never held: what the reader keeps grows with the wanted size, not with the file.
+// - Plain rows: every row must be in the file, but for the last row's padding, which carries
+//   nothing; a file that ends earlier is refused as cut off.
+// - Run-length rows: what the stream never reaches (it may end, or jump past pixels) is
+//   palette entry 0, as is an index past the colour table. A stream too short ever to reach
+//   across the width or the height it claims is refused as too large.
+// - An alpha channel that is 0 everywhere is no alpha: the picture is shown opaque.
+// A copy is a checkpoint that reads on from where the original stood; the picture it writes
+// into is not part of it.
+class BitmapReader {
+public:
+    BitmapReader(QSize wanted, qint64 fileLength);
+
+    // The file's next bytes. The first piece holds the file's first kLongestBitmapHeader bytes,
+    // or the whole file when it is shorter.
+    void Feed(QByteArrayView bytes, QImage &picture);
+    // No more bytes are wanted: the picture is whole, or refused.
+    bool Done() const { return stage_ == Stage::Done; }
+    // How many of the file's bytes it has taken.
+    qint64 Taken() const { return at_; }
+    // The file ended, or no more bytes were wanted: why there is no picture, or an empty string.
+    QString Finish(QImage &picture);
+
+private:
+    enum class Stage { Header, Skip, Plain, RunLength, Done };
+    enum class Run { Command, Jump, Literal, LiteralPadding };
+    using Palette = std::array<Channels, 256>;
+
+    void ReadHeader(QByteArrayView start, QImage &picture);
+    qsizetype FeedPlain(const uchar *bytes, qsizetype size);
+    qsizetype FeedRunLength(const uchar *bytes, qsizetype size);
+    void FoldPixels(const uchar *bytes, qint64 count);
+    void FoldIndexes(const uchar *bytes, qint64 firstPixel, qint64 count);
+    void Command(uchar count, uchar value);
+    void Jump(uchar right, uchar up);
+    void Fill(qint64 count);
+    void EndRow();
+    void EndPicture();
+    void Refuse(const QString &problem);
+    Channels Unreached() const { return (*palette_)[0]; }
+
+    QSize wanted_;
+    qint64 fileLength_ = 0;
+    qint64 at_ = 0; // the file offset of the next byte
+    Stage stage_ = Stage::Header;
+    QString problem_;
+    BitmapHeader header_;
+    std::shared_ptr<const Palette> palette_;
+    std::array<quint32, 4> masks_{};
+    AreaAverage fold_;
+
+    // Plain rows: padded to four bytes; the bytes of the row so far, and of a pixel that the
+    // last piece cut in two.
+    qint64 paddedRow_ = 0, pixelBytes_ = 0, rowAt_ = 0;
+    std::array<uchar, 4> carry_{};
+    int carried_ = 0;
+
+    // Run-length rows: the command being read, the column (which may lie past the row's end)
+    // and what is left of a literal run.
+    Run run_ = Run::Command;
+    std::array<uchar, 2> pending_{};
+    int pendingCount_ = 0;
+    qint64 x_ = 0;
+    qint64 literalPixels_ = 0, literalBytes_ = 0;
+    bool literalPadded_ = false;
+};
+
+} // namespace surabe

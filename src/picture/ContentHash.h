@@ -1,0 +1,11 @@
+// A fast 64-bit fingerprint of bytes, to tell a replaced picture from the one already shown.
+#pragma once
+
+#include <QByteArrayView>
+
+namespace surabe {
+
+// XXH64 with seed 0, from the xxHash library.
+quint64 Fingerprint(QByteArrayView bytes);
+
+} // namespace surabe
