@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -723,6 +724,18 @@ private slots:
         QTest::newRow("a run-length stream that goes on") << endless << runLength << false;
         QTest::newRow("a run-length stream cut short") << runLength << endless << false;
         QTest::newRow("a run-length stream without end, unchanged") << endless << endless << true;
+        QTest::newRow("a small picture, then a run-length one") << SampleBitmap(QStringLiteral("24-bit"), 2, 2).file
+                                                                << runLength << false;
+        // Alpha 0 everywhere at first (shown opaque), then real alpha in the second block only.
+        const QByteArray alpha = SampleBitmap(QStringLiteral("32-bit alpha"), 700, 700).file;
+        const qsizetype pixelsAt = qFromLittleEndian<quint32>(alpha.constData() + 10);
+        QByteArray noAlpha = alpha, laterAlpha = alpha;
+        for (qsizetype at = pixelsAt + 3; at < alpha.size(); at += 4) {
+            noAlpha[at] = 0;
+            if (at < kReadBlock)
+                laterAlpha[at] = 0;
+        }
+        QTest::newRow("no alpha, then alpha further on") << noAlpha << laterAlpha << false;
     }
 
     void aChangedFileIsReadOnFromWhereItFirstDiffers()

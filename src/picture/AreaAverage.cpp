@@ -56,6 +56,8 @@ void AreaAverage::FinishRow(const Channels &fill)
 {
     if (Complete())
         return;
+    if (x_ == 0)
+        return DeferRows(1, fill);
     AddRun(sourceWidth_ - x_, fill);
     AddToRows(target_.height(), [this](size_t i) { return double(columnSums_[i]); });
     std::fill(columnSums_.begin(), columnSums_.end(), 0);
@@ -68,13 +70,29 @@ void AreaAverage::FinishRow(const Channels &fill)
 void AreaAverage::AddRows(qint64 count, const Channels &colour)
 {
     count = qMin(count, sourceHeight_ - y_);
-    if (count <= 0)
-        return;
+    if (count > 0)
+        DeferRows(count, colour);
+}
+
+void AreaAverage::DeferRows(qint64 count, const Channels &colour)
+{
+    if (deferredRows_ > 0 && deferredColour_.c != colour.c)
+        FoldDeferredRows();
+    deferredColour_ = colour;
+    deferredRows_ += count;
+    y_ += count;
+    if (Complete()) // nothing else comes
+        FoldDeferredRows();
+}
+
+void AreaAverage::FoldDeferredRows()
+{
     // Every target column of a row of one colour covers `source width` units of it.
     const double width = double(sourceWidth_);
+    const Channels &colour = deferredColour_;
     alphaSeen_ = alphaSeen_ || colour.c[3] != 0;
-    AddToRows(count * target_.height(), [&](size_t i) { return double(colour.c[i % 4]) * width; });
-    y_ += count;
+    AddToRows(deferredRows_ * target_.height(), [&](size_t i) { return double(colour.c[i % 4]) * width; });
+    deferredRows_ = 0;
 }
 
 void AreaAverage::WriteRow()

@@ -35,7 +35,8 @@ inline Channels OfRgb(QRgb colour)
 // units), so the average is exact but for its final rounding. Rows arrive first to last, each
 // from its first pixel to its last; a row ends when all its pixels are in, or is ended early
 // with the rest in one colour. Holds two rows of the target's width, whatever the source's size.
-// A copy is a checkpoint: it goes on folding where the original stood.
+// Rows of one colour in a row (a run-length stream's empty rows, two bytes each) are folded
+// together when something else comes, so that their cost follows the target, not their number.
 class AreaAverage {
 public:
     AreaAverage() = default;
@@ -75,6 +76,8 @@ public:
 
 private:
     void AddToColumn(const Channels &sums, qint64 units);
+    void DeferRows(qint64 count, const Channels &colour);
+    void FoldDeferredRows();
     template <typename SumAt>
     void AddToRows(qint64 units, SumAt sumAt);
     void WriteRow();
@@ -89,6 +92,8 @@ private:
     qint64 column_ = 0, columnLeft_ = 0; // the target column, and its units not yet covered
     qint64 row_ = 0, rowLeft_ = 0;       // the target row, likewise
     bool alphaSeen_ = false;
+    qint64 deferredRows_ = 0; // whole rows of one colour, counted in y_ but not yet folded
+    Channels deferredColour_;
 };
 
 template <typename SumOf, typename PixelAt>
@@ -96,6 +101,8 @@ void AreaAverage::Add(qint64 count, SumOf sumOf, PixelAt pixelAt)
 {
     if (Complete())
         return;
+    if (deferredRows_ > 0)
+        FoldDeferredRows();
     count = qMin(count, sourceWidth_ - x_); // a run past its row's end shows nowhere
     const qint64 pixelUnits = target_.width();
     for (qint64 i = 0; i < count;) {

@@ -22,8 +22,6 @@ namespace surabe {
 //   palette entry 0, as is an index past the colour table. A stream too short ever to reach
 //   across the width or the height it claims is refused as too large.
 // - An alpha channel that is 0 everywhere is no alpha: the picture is shown opaque.
-// A copy is a checkpoint that reads on from where the original stood; the picture it writes
-// into is not part of it.
 class BitmapReader {
 public:
     BitmapReader(QSize wanted, qint64 fileLength);

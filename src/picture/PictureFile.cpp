@@ -13,12 +13,14 @@ namespace surabe {
 
 namespace {
 
-// Fills `buffer` from the device, or up to its end: how many bytes, or -1 on a read error.
-qint64 FillBuffer(QIODevice &device, QByteArray &buffer)
+// Fills `buffer` from the device, up to its end or to `left` bytes: how many, or -1 on a read
+// error. A file that grows while it is read is read no further than it was long when opened.
+qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left)
 {
+    const qint64 wanted = qMin<qint64>(buffer.size(), left);
     qint64 filled = 0;
-    while (filled < buffer.size()) {
-        const qint64 got = device.read(buffer.data() + filled, buffer.size() - filled);
+    while (filled < wanted) {
+        const qint64 got = device.read(buffer.data() + filled, wanted - filled);
         if (got < 0)
             return -1;
         if (got == 0)
@@ -51,72 +53,69 @@ DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadM
 {
     ReadMemory scratch;
     ReadMemory &kept = memory ? *memory : scratch;
-    const bool remembered = memory && kept.wanted == wanted && !kept.picture.isNull();
-    bool same = remembered; // every block so far as the remembered read found it
-    if (!remembered)
-        kept = ReadMemory{wanted, {}, {}, false, 0, QImage(), false};
-    kept.unchanged = false;
+    // The remembered read, compared block by block for as long as the file agrees with it.
+    const ReadMemory remembered = memory && kept.wanted == wanted && !kept.picture.isNull() ? kept : ReadMemory{};
+    bool same = !remembered.picture.isNull();
+    auto keepRemembered = [&] {
+        kept = remembered;
+        kept.unchanged = true;
+        return DecodedPicture{kept.picture, QString()};
+    };
+    kept = ReadMemory{wanted, {}, false, 0, QImage(), false};
 
     QByteArray buffer(kReadBlock, Qt::Uninitialized);
     BitmapReader reader(wanted, length);
     QImage picture;
+    qint64 position = 0;
     for (size_t block = 0;; ++block) {
-        if (same && block == kept.fingerprints.size() && !kept.reachedEnd) {
-            // The remembered read stopped here, its picture whole: the rest of the file is not part of it.
-            kept.unchanged = true;
-            return {kept.picture, QString()};
-        }
-        const qint64 got = FillBuffer(device, buffer);
-        if (got < 0) {
-            kept.picture = QImage();
+        if (same && block == remembered.fingerprints.size() && !remembered.reachedEnd)
+            return keepRemembered(); // the remembered picture ended here: the rest is not part of it
+        const qint64 got = FillBuffer(device, buffer, length - position);
+        if (got < 0)
             return {QImage(), messages::CannotRead()};
-        }
+        position += got;
         const QByteArrayView bytes(buffer.constData(), got);
         if (block == 0 && !LooksLikeBitmap(bytes)) {
-            kept.picture = QImage(); // no fingerprints for what Qt reads
-            if (!device.seek(0))
+            if (!device.seek(0)) // no fingerprints for what Qt reads
                 return {QImage(), messages::CannotRead()};
             return ReadForeignPicture(device, wanted);
         }
         const bool more = got > 0;
         const quint64 fingerprint = more ? Fingerprint(bytes) : 0;
         if (same) {
-            const bool before = block < kept.fingerprints.size();
+            const bool before = block < remembered.fingerprints.size();
             // Of the block where the remembered read stopped, only what the picture used counts.
-            const bool last = block + 1 == kept.fingerprints.size() && !kept.reachedEnd;
-            const quint64 compared =
-                last && got >= kept.lastBlockUsed ? Fingerprint(bytes.first(kept.lastBlockUsed)) : fingerprint;
-            if (before && more && kept.fingerprints[block] == compared)
+            const bool last = block + 1 == remembered.fingerprints.size() && !remembered.reachedEnd;
+            const quint64 compared = last && got >= remembered.lastBlockUsed
+                                         ? Fingerprint(bytes.first(remembered.lastBlockUsed))
+                                         : fingerprint;
+            if (before && more && remembered.fingerprints[block] == compared)
                 continue;
-            if (!before && !more) { // the whole remembered read, to the file's end
-                kept.unchanged = true;
-                return {kept.picture, QString()};
-            }
-            // The file differs from here on: read on from where the remembered read stood.
+            if (!before && !more) // the whole remembered read, to the file's end
+                return keepRemembered();
+            // The file differs from here on, and the blocks before it were not decoded: from
+            // its start again (a replaced picture differs in its first block, read only once).
             same = false;
-            reader = kept.readers[block];
-            picture = kept.picture;
-            kept.fingerprints.resize(block);
-            kept.readers.erase(kept.readers.begin() + qsizetype(block), kept.readers.end());
+            if (block > 0) {
+                if (!device.seek(0))
+                    return {QImage(), messages::CannotRead()};
+                position = 0;
+                block = size_t(-1);
+                continue;
+            }
         }
         if (!more)
             break;
-        if (memory) {
-            kept.fingerprints.push_back(fingerprint);
-            kept.readers.push_back(reader);
-        }
+        kept.fingerprints.push_back(fingerprint);
         const qint64 blockStart = reader.Taken();
         reader.Feed(bytes, picture);
         if (reader.Done()) {
             kept.lastBlockUsed = qsizetype(reader.Taken() - blockStart);
-            if (memory)
-                kept.fingerprints.back() = Fingerprint(bytes.first(kept.lastBlockUsed));
+            kept.fingerprints.back() = Fingerprint(bytes.first(kept.lastBlockUsed));
             break;
         }
     }
     kept.reachedEnd = !reader.Done();
-    if (memory && kept.reachedEnd)
-        kept.readers.push_back(reader);
     const QString problem = reader.Finish(picture);
     kept.picture = picture;
     return {picture, problem};

@@ -14,14 +14,12 @@ class QIODevice;
 namespace surabe {
 
 // What a read leaves for the next read of a picture file: the fingerprint of each block of the
-// file it read and the bitmap reader as it stood before each block. The next read goes through
-// the blocks that are unchanged without decoding them: where the file is the same throughout,
-// it keeps the picture; where a block differs, it reads on from there with the reader as it
-// stood, so that even a replaced file is read only once.
+// file it read, and the picture. The next read goes through the blocks without decoding them
+// while they are unchanged: where the file is the same throughout, it keeps the picture; where a
+// block differs, it reads the file again from its start, decoding this time.
 struct ReadMemory {
     QSize wanted;
     std::vector<quint64> fingerprints;
-    std::vector<BitmapReader> readers; // before each block, and after the last where the file ended
     bool reachedEnd = false;           // the read went on to the file's end
     qsizetype lastBlockUsed = 0;       // else how much of its last block the picture used
     QImage picture;                    // null when the read gave none
