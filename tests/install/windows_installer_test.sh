@@ -99,7 +99,7 @@ nothing_for_all_users "upgrade"
 wineserver -k 2>/dev/null || true
 start_x
 start_window sh -c 'cd "$1" && exec wine "$2"' _ "$game_folder" "$chosen_folder/surabe.exe"
-# The client area stands where the design puts it on the screen, below the menu bar; the board of
+# The client area stands where the game puts it on the screen, below the menu bar; the board of
 # the player's level 1 and block 1200 is 240 pixels square, 40 pixels from its corner.
 CLIENT_Y=61
 board_rows() { rows_checksum $((CLIENT_Y + 40)) $((CLIENT_Y + 279)); }
@@ -131,12 +131,10 @@ run_silently "$uninstaller" /S _?=$chosen_folder_windows # unquoted for the same
 cmp -s "$game_folder/auto.bmp" "$work/own.bmp" || fail "the uninstall removed the player's picture"
 cmp -s "$game_folder/Surabeset.dat" "$work/own.dat" || fail "the uninstall removed the player's records"
 
-# 5. A new player who wants no Start menu entry (the choice the installer's page stores) gets the
-# game folder and its picture all the same; an upgrade in the default folder leaves one program.
+# 5. A new player who wants no Start menu entry gets the game folder and its picture all the
+# same; an upgrade in the default folder keeps that choice and leaves one program.
 rm -rf "$game_folder"
-wine reg add 'HKCU\Software\Surabe developers\Surabe' /v 'Start Menu Folder' /t REG_SZ /d '>Surabe' /f \
-    >/dev/null 2>&1 </dev/null
-run_silently "$older_installer" /S
+run_silently "$older_installer" /S /NOSTARTMENU
 [ -f "$default_folder/surabe.exe" ] || fail "no install in the default folder $default_folder"
 cmp -s "$game_folder/auto.bmp" "$picture" || fail "without a Start menu entry there is no game folder picture"
 [ ! -e "$start_menu" ] || fail "a Start menu entry was made against the player's choice"
