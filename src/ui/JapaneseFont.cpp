@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
+#include <QSettings>
 #else
 #include <fontconfig/fontconfig.h>
 #endif
@@ -17,8 +17,21 @@ namespace surabe {
 
 QStringList JapaneseFaces()
 {
-    // The faces of Japanese Windows' own dialogs, newest first.
-    return {QStringLiteral("Yu Gothic UI"), QStringLiteral("Meiryo UI"), QStringLiteral("MS UI Gothic")};
+    // The faces of Japanese Windows' own dialogs, newest first. A Windows without one may name
+    // another face for it among its font substitutes, as it does for "MS Shell Dlg 2": then that
+    // face, which Qt's list of faces holds where the name alone is unknown to it.
+    const QSettings substitutes(
+        QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes"),
+        QSettings::NativeFormat);
+    QStringList faces;
+    for (const QString &face : {QStringLiteral("Yu Gothic UI"), QStringLiteral("Meiryo UI"), QStringLiteral("MS UI Gothic")}) {
+        QString installed = face;
+        if (!QFontDatabase::hasFamily(face))
+            installed = substitutes.value(face).toString().section(u',', 0, 0);
+        if (!installed.isEmpty() && QFontDatabase::hasFamily(installed) && !faces.contains(installed))
+            faces << installed;
+    }
+    return faces;
 }
 
 #else

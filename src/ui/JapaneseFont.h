@@ -5,7 +5,8 @@
 
 namespace surabe {
 
-// The faces this system offers for Japanese text, best first: on Windows its Japanese UI faces;
+// The installed faces this system offers for Japanese text, best first: on Windows its Japanese UI
+// faces (or the faces its font substitutes name for them);
 // elsewhere the face fontconfig gives for the Japanese language. Empty when there is none.
 QStringList JapaneseFaces();
 
