@@ -203,15 +203,20 @@ QStringList FacesDrawing(const QString &text, const QFont &font)
     return faces;
 }
 
-QImage Drawn(const QString &text, const QFont &font)
+QImage Drawn(const QString &text, const QFont &font, const QFont &other)
 {
-    const QFontMetrics metrics(font);
-    QImage image(metrics.horizontalAdvance(text) + 4, metrics.height() + 4, QImage::Format_RGB32);
+    // On one canvas and baseline for both fonts: a Latin face's line, which the Japanese falls
+    // back from, is not the Japanese face's.
+    const QFontMetrics metrics(font), otherMetrics(other);
+    const int ascent = qMax(metrics.ascent(), otherMetrics.ascent());
+    const int descent = qMax(metrics.descent(), otherMetrics.descent());
+    const int width = qMax(metrics.horizontalAdvance(text), otherMetrics.horizontalAdvance(text));
+    QImage image(width + 4, ascent + descent + 4, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QPoint(2, 2 + metrics.ascent()), text);
+    painter.drawText(QPoint(2, 2 + ascent), text);
     return image;
 }
 
@@ -1082,7 +1087,7 @@ private slots:
                         japanese += c;
                 QFont alone = label->font();
                 alone.setFamilies({faces.first()});
-                QVERIFY2(Drawn(japanese, label->font()) == Drawn(japanese, alone), where.constData());
+                QVERIFY2(Drawn(japanese, label->font(), alone) == Drawn(japanese, alone, label->font()), where.constData());
             }
         }
     }
