@@ -11,6 +11,7 @@ packages=(
     libfontconfig-dev                # the face fontconfig gives for Japanese
     libxxhash-dev                    # the picture file's fingerprint (xxHash, header only)
     fonts-noto-cjk                   # the default font must show Japanese
+    fonts-dejavu-core                # a Latin face the tests make a tall-lined face of
     xvfb xdotool x11-utils x11-apps  # real-window tests (xdpyinfo, xwd)
     weston qt6-wayland               # the Wayland start-up test, in a headless compositor
     desktop-file-utils appstream     # install checks of the desktop entry and metainfo
