@@ -621,26 +621,35 @@ private slots:
     void pathsThatNameNoRegularFileAreRefusedBeforeAnyRead_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("folder") << scratch_.path();
+        QTest::addColumn<QStringList>("answers"); // the messages that may refuse it
+        const QStringList notRegular{messages::NotARegularFile()};
+        QTest::newRow("folder") << scratch_.path() << notRegular;
         for (const char *device : {"/dev/zero", "/dev/urandom"})
             if (QFileInfo::exists(QString::fromLatin1(device)))
-                QTest::newRow(device) << QString::fromLatin1(device);
+                QTest::newRow(device) << QString::fromLatin1(device) << notRegular;
+#ifdef Q_OS_WIN
+        // Windows' device names, in every folder: the console would wait for the keyboard. The
+        // system may tell of them as devices or as no file at all.
+        for (const char *device : {"CON", "CONIN$", "NUL", "COM1", "C:\\AUX.bmp"})
+            QTest::newRow(device) << QString::fromLatin1(device) << notRegular + QStringList{messages::NotFound()};
+#endif
         const QString pipe = scratch_.filePath(QStringLiteral("pipe.bmp"));
         const QByteArray makePipe = "mkfifo '" + QFile::encodeName(pipe) + "' 2>/dev/null";
         if (std::system(makePipe.constData()) == 0) // where there are named pipes and a command to make one
-            QTest::newRow("named pipe") << pipe;
+            QTest::newRow("named pipe") << pipe << notRegular;
     }
 
     void pathsThatNameNoRegularFileAreRefusedBeforeAnyRead()
     {
         QFETCH(QString, path);
+        QFETCH(QStringList, answers);
         BoardPictureCache cache;
         BoardPictureCache::Picture shown;
         {
             const Deadline deadline("reading a path that names no regular file");
             shown = cache.Get(path, 3, QSize(30, 30), 1.0);
         }
-        QCOMPARE(shown.problem, messages::NotARegularFile());
+        QVERIFY2(answers.contains(shown.problem), qPrintable(shown.problem));
         QCOMPARE(shown.pixmap.toImage(), NumberedBoard(3, QSize(30, 30), 1.0).toImage());
     }
 

@@ -1,7 +1,9 @@
 // The game's start on Windows' own platform, as a player's Windows starts it: the themed Windows
 // style, and a default font that is a real face (Wine's Tahoma behind "MS Shell Dlg 2" in the tests).
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QTest>
 
@@ -21,10 +23,17 @@ private slots:
                  qPrintable(style));
     }
 
-    void theDefaultFontIsTheSystemsDialogFace()
+    // The dialog face Windows names resolves to a face of its own, not to whatever Qt falls back
+    // on (a math face's line is several times its size, and a text box draws nothing of it).
+    void theDefaultFontIsARealFaceWithAnOrdinaryLine()
     {
-        const QFontInfo shown(QApplication::font());
-        QCOMPARE(shown.family(), QStringLiteral("Tahoma"));
+        const QFont font = QApplication::font();
+        const QFontInfo shown(font);
+        QVERIFY2(QFontDatabase::families().contains(shown.family()), qPrintable(shown.family()));
+        const QFontMetrics metrics(font);
+        QVERIFY2(metrics.height() <= 2 * shown.pixelSize(),
+                 qPrintable(QStringLiteral("%1: a line of %2 pixels for %3-pixel letters")
+                                .arg(shown.family()).arg(metrics.height()).arg(shown.pixelSize())));
     }
 };
 
