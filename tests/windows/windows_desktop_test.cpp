@@ -1,9 +1,9 @@
 // The game's start on Windows' own platform, as a player's Windows starts it: the themed Windows
 // style, and a default font that is a real face (Wine's Tahoma behind "MS Shell Dlg 2" in the tests).
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QSettings>
 #include <QStyle>
 #include <QTest>
 
@@ -23,13 +23,18 @@ private slots:
                  qPrintable(style));
     }
 
-    // The dialog face Windows names resolves to a face of its own, not to whatever Qt falls back
-    // on (a math face's line is several times its size, and a text box draws nothing of it).
-    void theDefaultFontIsARealFaceWithAnOrdinaryLine()
+    // The dialog face resolves as Windows resolves it: to the face its font substitutes name
+    // for it ("MS Shell Dlg 2" is Tahoma, or a Japanese UI face on Japanese Windows), with an
+    // ordinary line; not to whatever face Qt falls back on.
+    void theDefaultFontIsTheFaceWindowsNamesForIt()
     {
         const QFont font = QApplication::font();
+        const QSettings substitutes(
+            QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes"),
+            QSettings::NativeFormat);
+        const QString named = substitutes.value(font.family(), font.family()).toString().section(u',', 0, 0);
         const QFontInfo shown(font);
-        QVERIFY2(QFontDatabase::families().contains(shown.family()), qPrintable(shown.family()));
+        QCOMPARE(shown.family(), named);
         const QFontMetrics metrics(font);
         QVERIFY2(metrics.height() <= 2 * shown.pixelSize(),
                  qPrintable(QStringLiteral("%1: a line of %2 pixels for %3-pixel letters")
