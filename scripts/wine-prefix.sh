@@ -24,5 +24,7 @@ trap 'rm -f "$registry"' EXIT
         printf '"%s"="Noto Sans CJK JP"\r\n' "$face"
     done
     printf '"MS Shell Dlg"="Tahoma"\r\n"MS Shell Dlg 2"="Tahoma"\r\n'
+    # A program that ends abnormally ends its test at once, with no crash window to wait on.
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
 } >"$registry"
 DISPLAY= wine regedit /S "$(winepath -w "$registry")" </dev/null >/dev/null 2>&1
