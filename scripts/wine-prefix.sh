@@ -24,6 +24,9 @@ trap 'rm -f "$registry"' EXIT
         printf '"%s"="Noto Sans CJK JP"\r\n' "$face"
     done
     printf '"MS Shell Dlg"="Tahoma"\r\n"MS Shell Dlg 2"="Tahoma"\r\n'
+    # Registered as a Windows font is: DirectWrite (Qt 6.8's font database) knows no other.
+    printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n'
+    printf '"Tahoma (TrueType)"="tahoma.ttf"\r\n"Tahoma Bold (TrueType)"="tahomabd.ttf"\r\n'
     # A program that ends abnormally ends its test at once, with no crash window to wait on.
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
 } >"$registry"
