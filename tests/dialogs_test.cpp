@@ -180,7 +180,10 @@ void ExpectWholeTextInside(QLineEdit *box, const char *where, const QFont &legib
                                size(room) + " at " + QByteArray::number(room.x()) + "," + QByteArray::number(room.y()) +
                                "; drawn freely " + size(wanted) + ", in the legible font " + size(large);
     QVERIFY2(!wanted.isEmpty() && !ink.isEmpty(), message.constData());
-    QVERIFY2(ink.top() > room.top() && ink.bottom() < room.bottom(), message.constData());
+    QVERIFY2(ink.top() >= room.top() && ink.bottom() <= room.bottom(), message.constData());
+    // Letters that reach the room's edge must be whole there, not cut by it.
+    if (ink.top() == room.top() || ink.bottom() == room.bottom())
+        QVERIFY2(ink.height() >= wanted.height(), message.constData());
     QVERIFY2(ink.left() >= room.left() && ink.right() <= room.right(), message.constData());
     QVERIFY2(qAbs(ink.width() - wanted.width()) <= 1 && qAbs(ink.height() - wanted.height()) <= 1, message.constData());
     QVERIFY2(4 * ink.height() >= 3 * large.height(), message.constData());
