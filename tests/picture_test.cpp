@@ -710,9 +710,9 @@ private slots:
         QCOMPARE(read.image, expected.image);
     }
 
-    // A file read again goes through its unchanged blocks without decoding them, and reads on
-    // from the first block that differs as a fresh read would: the same picture, or the same refusal.
-    void aChangedFileIsReadOnFromWhereItFirstDiffers_data()
+    // A file read again goes through its unchanged blocks without decoding them; where a block
+    // differs it gives what a fresh read gives: the same picture, or the same refusal.
+    void aChangedFileGivesWhatAFreshReadGives_data()
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
@@ -747,7 +747,7 @@ private slots:
         QTest::newRow("no alpha, then alpha further on") << noAlpha << laterAlpha << false;
     }
 
-    void aChangedFileIsReadOnFromWhereItFirstDiffers()
+    void aChangedFileGivesWhatAFreshReadGives()
     {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
