@@ -3,20 +3,20 @@
 
 #include "JapaneseFont.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QScopedValueRollback>
-#include <QtMath>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
 
 namespace surabe {
 
 namespace {
 
-// Descenders, ascenders, digits and the Japanese the boxes hold: a fallback face drawing the
-// Japanese may have a taller line than the font itself.
-const QString kSample = QStringLiteral("Agjy09ｱｶﾞ漢字かなカナ");
+// Descenders, ascenders, accents, digits and the Japanese the boxes hold, brackets and rules
+// included, which fill a Japanese face's whole em: a fallback face drawing the Japanese may reach
+// higher than the font itself.
+const QString kSample = QStringLiteral("ÉAgjy09ｱｶﾞ漢字かなカナ【│】");
 
 // The font with the largest pixel size, up to its own, whose line fits in `room`.
 QFont LargestFitting(QFont font, int room)
@@ -35,17 +35,15 @@ QFont LargestFitting(QFont font, int room)
 
 bool LineFits(const QFont &font, int room)
 {
-    // A line edit centres a line as tall as the font's, or as the text's box where that is
-    // taller, and draws the laid-out line, as tall as its tallest face, from there.
+    // A line edit centres a box as tall as the font's line, or as the text's bounds where those
+    // are taller (a fallback face's line), and puts the baseline the font's ascent below that box's
+    // top, whatever faces draw the text: the line sits highest with Japanese in it, lowest without.
     const QFontMetrics metrics(font);
-    const int centred = qMax(metrics.height(), metrics.boundingRect(kSample).height());
-    QTextLayout layout(kSample, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    const int drawn = qCeil(line.ascent() + line.descent());
-    const int top = (room - centred + 1) / 2;
-    return centred <= room && top + drawn <= room;
+    const int tallest = qMax(metrics.height(), metrics.boundingRect(kSample).height());
+    const QRect ink = metrics.tightBoundingRect(kSample); // from the baseline
+    const int highest = (room - tallest + 1) / 2 + metrics.ascent();
+    const int lowest = (room - metrics.height() + 1) / 2 + metrics.ascent();
+    return tallest <= room && highest + ink.top() >= 0 && lowest + ink.bottom() < room;
 }
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
