@@ -18,14 +18,20 @@ fail() {
 }
 
 start_x() {
-    local n
-    for n in $(seq 91 160); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-    done
-    export DISPLAY=":$n"
+    # The server takes the first display no other server holds, checked as it binds (tests run
+    # side by side, and other roots may share the machine's sockets), and says which when ready.
     # -noreset: otherwise the server restarts when its last client leaves and refuses the next one meanwhile.
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
+    local n=""
+    for _ in $(seq 100); do
+        n=$(head -1 "$work/display" 2>/dev/null || true)
+        [ -n "$n" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$n" ] || fail "the X server did not start"
+    export DISPLAY=":$n"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
     fail "the X server did not start"
 }
