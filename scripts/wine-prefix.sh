@@ -24,9 +24,11 @@ trap 'rm -f "$registry"' EXIT
         printf '"%s"="Noto Sans CJK JP"\r\n' "$face"
     done
     printf '"MS Shell Dlg"="Tahoma"\r\n"MS Shell Dlg 2"="Tahoma"\r\n'
-    # Registered as a Windows font is: DirectWrite (Qt 6.8's font database) knows no other.
+    # Registered as a Windows font is: DirectWrite (Qt 6.8's font database) knows no other. Not
+    # under the names Wine gives the fonts it finds outside the font folder ("Tahoma (TrueType)"
+    # for its own copy): Wine deletes those names once the font is in the folder, and ours with them.
     printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n'
-    printf '"Tahoma (TrueType)"="tahoma.ttf"\r\n"Tahoma Bold (TrueType)"="tahomabd.ttf"\r\n'
+    printf '"Tahoma, font folder (TrueType)"="tahoma.ttf"\r\n"Tahoma Bold, font folder (TrueType)"="tahomabd.ttf"\r\n'
     # A program that ends abnormally ends its test at once, with no crash window to wait on.
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
 } >"$registry"
