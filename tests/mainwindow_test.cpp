@@ -612,9 +612,8 @@ private slots:
             file.open(QIODevice::ReadOnly);
             bitmap = file.readAll();
         }
-        // An 8-bit run-length bitmap that claims 12000 × 12000 pixels in a few bytes.
-        const QByteArray huge = fixtures::BitmapFile(12000, 12000, 8, fixtures::kRle8, QList<QRgb>(256, 0),
-                                                     QByteArray("\0\1", 2));
+        // A picture Qt reads whole, whose header claims 20000 × 20000 pixels in a few bytes.
+        const QByteArray huge("P6\n20000 20000\n255\n");
         QTest::newRow("missing") << QByteArray() << false << QStringLiteral("見つかりません");
         QTest::newRow("not a bitmap") << QByteArray("this is text, not a picture\n") << true << QStringLiteral("ビットマップ");
         QTest::newRow("cut off") << bitmap.left(bitmap.size() / 2) << true << QStringLiteral("途中で切れて");

@@ -6,6 +6,7 @@
 #include "PictureFile.h"
 #include "PictureMessages.h"
 #include "AreaAverage.h"
+#include "RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -42,7 +43,7 @@ DecodedPicture DecodeBytes(const QByteArray &bytes)
         qFatal("cannot write the test picture");
     file.close();
     // Larger than any picture here: what is kept is the picture at its own size.
-    return ReadPictureFile(path, QSize(256, 256));
+    return ReadPictureFile(path, QSize(1024, 1024));
 }
 
 QString WriteTemporary(const QTemporaryDir &dir, const QByteArray &bytes)
@@ -111,12 +112,62 @@ QByteArray RunLengthRows(const QList<QList<int>> &rows, bool fourBits)
     return stream + QByteArray("\0\1", 2);
 }
 
+// A run-length stream that takes every short way across the picture: rows ended early, empty
+// rows, jumps across and up, runs past their row's end, literal runs, and now and then the
+// picture ended before its last row.
+QByteArray ShortRowsStream(QRandomGenerator &random, int height, bool fourBits)
+{
+    QByteArray stream;
+    auto indexes = [&] { return char(random.bounded(256)); }; // two 4-bit pixels, or one 8-bit
+    for (int row = 0; row < height;) {
+        const quint32 choice = random.bounded(100);
+        if (choice < 12) { // the end of a row, perhaps of an empty one
+            stream += QByteArray("\0\0", 2);
+            ++row;
+        } else if (choice < 18) { // a jump right and up
+            const int up = int(random.bounded(4));
+            stream += QByteArray("\0\2", 2);
+            stream += char(random.bounded(40));
+            stream += char(up);
+            row += up;
+        } else if (choice == 18 && random.bounded(8) == 0) {
+            break; // the end mark, long before the last row
+        } else if (choice < 30) { // pixels as they stand, padded to an even number of bytes
+            const int count = 3 + int(random.bounded(30));
+            const int bytes = fourBits ? (count + 1) / 2 : count;
+            stream += '\0';
+            stream += char(count);
+            for (int i = 0; i < bytes; ++i)
+                stream += indexes();
+            stream += QByteArray(bytes % 2, '\0');
+        } else { // a run, short or long
+            stream += char(1 + random.bounded(random.bounded(4) == 0 ? 255 : 12));
+            stream += indexes();
+        }
+    }
+    return stream + QByteArray("\0\1", 2);
+}
+
 Sample SampleBitmap(const QString &kind, int width, int height)
 {
     QRandomGenerator random(quint32(qHash(kind) ^ uint(width * 31 + height)));
     const bool indexed = kind.contains(QLatin1String("bit")) && kind.split(QLatin1Char('-')).first().toInt() <= 8;
     const bool alpha = kind.contains(QLatin1String("alpha"));
     Sample sample{{}, QImage(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)};
+    if (kind.contains(QLatin1String("short rows"))) {
+        // Its pixels are the reader's own at full size, which the tables of hand-made streams
+        // check pixel by pixel: here the fold is checked, not the stream's meaning.
+        const bool fourBits = kind.startsWith(QLatin1String("RLE4"));
+        QList<QRgb> palette;
+        for (int i = 0; i < (fourBits ? 16 : 256); ++i)
+            palette << (0xff000000u | random.generate());
+        sample.file = BitmapFile(width, height, fourBits ? 4 : 8, fourBits ? kRle4 : kRle8, palette,
+                                 ShortRowsStream(random, height, fourBits));
+        QBuffer buffer(&sample.file);
+        buffer.open(QIODevice::ReadOnly);
+        sample.pixels = ReadPicture(buffer, sample.file.size(), QSize(width, height)).image;
+        return sample;
+    }
     if (indexed || kind.startsWith(QLatin1String("RLE"))) {
         const int bits = kind.startsWith(QLatin1String("RLE8")) ? 8 : kind.startsWith(QLatin1String("RLE4")) ? 4
                                                                                                            : kind.split(QLatin1Char('-')).first().toInt();
@@ -323,13 +374,11 @@ private slots:
         PatchLittleEndian(infoSize, 18, 0x7fffffff, 4);
         QTest::newRow("info header of 2^32-1 bytes") << infoSize << QStringLiteral("ビットマップとして読めません");
 
-        // A run-length stream has no top-down order; and one of 30 bytes cannot reach across a
-        // picture of 100000 × 100000: answered at once, whatever the header claims.
+        // A run-length stream has no top-down order.
         QTest::newRow("run-length, top-down") << BitmapFile(4, -2, 8, kRle8, Palette(2), QByteArray::fromHex("04010000"))
                                               << QStringLiteral("ビットマップとして読めません");
-        QTest::newRow("run-length, 100000 × 100000 in 30 bytes")
-            << BitmapFile(100000, 100000, 8, kRle8, Palette(2), QByteArray(28, '\x01') + QByteArray::fromHex("0001"))
-            << QStringLiteral("大きすぎ");
+        QTest::newRow("run-length, no stream at all") << BitmapFile(4, 2, 8, kRle8, Palette(2), QByteArray())
+                                                      << QStringLiteral("途中で切れて");
     }
 
     void headersThatPromiseMoreThanTheFileHolds()
@@ -418,6 +467,19 @@ private slots:
             << Bitmap(Info40(2, 1, 32, kAlphaBitFields), Le(0xff00, 4) + Le(0xff0000, 4) + Le(0xff000000u, 4) + Le(0xff, 4),
                       h("80102030" "ff405060"))
             << QSize(2, 1) << QList<QRgb>{qRgba(0x10, 0x20, 0x30, 0x80), qRgba(0x40, 0x50, 0x60, 0xff)};
+        QTest::newRow("32-bit, masks of the other byte order")
+            << Bitmap(Info40(1, 1, 32, kBitFields), Le(0xff, 4) + Le(0xff00, 4) + Le(0xff0000, 4), h("10203000"))
+            << QSize(1, 1) << QList<QRgb>{qRgb(0x10, 0x20, 0x30)};
+        QTest::newRow("32-bit, four masks after a 40-byte header, pixel offset 0")
+            << Bitmap(Info40(2, 1, 32, kAlphaBitFields), Le(0xff00, 4) + Le(0xff0000, 4) + Le(0xff000000u, 4) + Le(0xff, 4),
+                      h("80102030" "ff405060"), 0)
+            << QSize(2, 1) << QList<QRgb>{qRgba(0x10, 0x20, 0x30, 0x80), qRgba(0x40, 0x50, 0x60, 0xff)};
+        // A colour count past what the depth can index counts what it can index; a count beside
+        // true colours with pixels right after the header means no table.
+        QTest::newRow("1-bit, three colours counted, a table of two, pixel offset 0")
+            << Bitmap(Info40(1, 1, 1, kRgb, 3), Colours({a, b}), h("80000000"), 0) << QSize(1, 1) << QList<QRgb>{b};
+        QTest::newRow("24-bit, one colour counted, no table, pixels after the header")
+            << Bitmap(Info40(1, 1, 24, kRgb, 1), {}, h("30201000"), 54) << QSize(1, 1) << QList<QRgb>{qRgb(0x10, 0x20, 0x30)};
         // Alpha 0 everywhere, as some programs write it, is no alpha.
         QTest::newRow("32-bit, alpha mask, alpha 0 everywhere")
             << Bitmap(info108, {}, h("30201000")) << QSize(1, 1) << QList<QRgb>{qRgb(0x10, 0x20, 0x30)};
@@ -521,6 +583,10 @@ private slots:
             << BitmapFile(4, 2, 8, kRle8, Palette(4), longRun) << QSize(4, 2) << 4
             << QList<QPoint>{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}}
             << QList<int>{1, 1, 1, 1, 2, 3, 2, 1};
+        // An end mark covers any size in two bytes.
+        QTest::newRow("8-bit, 300 × 1, only an end mark")
+            << BitmapFile(300, 1, 8, kRle8, Palette(2), QByteArray::fromHex("0001")) << QSize(300, 1) << 2
+            << QList<QPoint>{} << QList<int>{};
         // 4 bits: five pixels as they stand (three bytes, padded to four), then a run of two.
         const QByteArray oddNibbles = QByteArray::fromHex("0005" "123450" "00" "0231" "0001");
         QTest::newRow("4-bit, an odd literal run")
@@ -553,6 +619,54 @@ private slots:
         QCOMPARE(shown, expected);
     }
 
+    // Rows the stream covers in two bytes (ended, empty, jumped over, after the end mark) count
+    // in the board's rows by their height like any other, whatever size the header claims.
+    void runLengthRowsFoldByTheirHeight_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QImage>("expected");
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), grey = qRgb(128, 128, 128);
+        auto picture = [](QSize size, const QList<QRgb> &rows) {
+            QImage image(size, QImage::Format_RGB32);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    image.setPixel(x, y, rows[y * rows.size() / size.height()]);
+            return image;
+        };
+        QTest::newRow("an empty bottom row under three white rows, halved")
+            << BitmapFile(4, 4, 8, kRle8, {black, white}, QByteArray::fromHex("0000" "04010000" "04010000" "04010000" "0001"))
+            << QSize(2, 2) << picture(QSize(2, 2), {white, grey});
+        QTest::newRow("the same, the empty row jumped over")
+            << BitmapFile(4, 4, 8, kRle8, {black, white}, QByteArray::fromHex("00020001" "04010000" "04010000" "04010000"))
+            << QSize(2, 2) << picture(QSize(2, 2), {white, grey});
+        QTest::newRow("100000 × 100000 in 30 bytes")
+            << BitmapFile(100000, 100000, 8, kRle8, {black, white}, QByteArray(28, '\x01') + QByteArray::fromHex("0001"))
+            << QSize(64, 64) << picture(QSize(64, 64), {black});
+        // A pixel at the start of each of 4096 rows of 4368: 1/273 of each board pixel of the
+        // first column is white, which rounds to 1.
+        QByteArray shortRows;
+        for (int row = 0; row < 4096; ++row)
+            shortRows += QByteArray::fromHex("01010000");
+        QImage firstColumn = picture(QSize(16, 64), {black});
+        for (int y = 0; y < 64; ++y)
+            firstColumn.setPixel(0, y, qRgb(1, 1, 1));
+        QTest::newRow("4368 × 4096, a pixel a row") << BitmapFile(4368, 4096, 8, kRle8, {black, white}, shortRows)
+                                                    << QSize(16, 64) << firstColumn;
+    }
+
+    void runLengthRowsFoldByTheirHeight()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, wanted);
+        QFETCH(QImage, expected);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const DecodedPicture read = ReadPicture(buffer, bytes.size(), wanted);
+        QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+        QCOMPARE(read.image, expected);
+    }
+
     // The picture the game keeps, made in one pass as the rows arrive, is the exact area
     // average of the bitmap at the board's size, or the bitmap itself where it is smaller.
     void theOnePassPictureIsTheExactAreaAverage_data()
@@ -560,7 +674,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("wanted");
-        const QStringList kinds{"1-bit", "4-bit", "8-bit", "16-bit", "24-bit", "32-bit", "32-bit alpha", "RLE8", "RLE4"};
+        const QStringList kinds{"1-bit", "4-bit", "8-bit", "16-bit", "24-bit", "32-bit", "32-bit alpha", "RLE8", "RLE4",
+                                "RLE8 short rows", "RLE4 short rows"};
         for (const QString &kind : kinds) {
             auto row = [&](const char *what, QSize size, QSize wanted) {
                 QTest::newRow(qPrintable(kind + QStringLiteral(", ") + QLatin1String(what))) << kind << size << wanted;
@@ -574,6 +689,12 @@ private slots:
         QTest::newRow("24-bit, two blocks") << QStringLiteral("24-bit") << QSize(640, 600) << QSize(97, 89);
         QTest::newRow("16-bit, two blocks") << QStringLiteral("16-bit") << QSize(800, 700) << QSize(59, 61);
         QTest::newRow("RLE8, two blocks") << QStringLiteral("RLE8") << QSize(1100, 1000) << QSize(61, 53);
+        // Many short rows to each row of the board, and jumps across many of its columns.
+        QTest::newRow("RLE8 short rows, many to a row") << QStringLiteral("RLE8 short rows") << QSize(900, 5000) << QSize(61, 53);
+        QTest::newRow("RLE4 short rows, many to a row") << QStringLiteral("RLE4 short rows") << QSize(300, 3000) << QSize(7, 11);
+        // A row of four bits a pixel read in two pieces, at full size: pixels from the middle of a row.
+        QTest::newRow("4-bit, rows across a block, full size") << QStringLiteral("4-bit") << QSize(2048, 1100)
+                                                                << QSize(2048, 1100);
     }
 
     void theOnePassPictureIsTheExactAreaAverage()
@@ -595,6 +716,27 @@ private slots:
                                                sample.pixels);
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
+    }
+
+    // The board's size in device pixels covers its edge at any scale, and adds no pixel where
+    // the scale meets a whole number that binary fractions only come near.
+    void theBoardInDevicePixels_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QSize>("devicePixels");
+        QTest::newRow("scale 1") << QSize(100, 60) << qreal(1) << QSize(100, 60);
+        QTest::newRow("scale 1.1, whole") << QSize(100, 100) << qreal(1.1) << QSize(110, 110);
+        QTest::newRow("scale 1.25, an edge inside a pixel") << QSize(101, 33) << qreal(1.25) << QSize(127, 42);
+        QTest::newRow("scale 1.75") << QSize(560, 4) << qreal(1.75) << QSize(980, 7);
+    }
+
+    void theBoardInDevicePixels()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, scale);
+        QFETCH(QSize, devicePixels);
+        QCOMPARE(DevicePixels(size, scale), devicePixels);
     }
 
     // On the board a picture smaller than the board is enlarged smoothly: black to white by way
@@ -631,7 +773,8 @@ private slots:
         // Windows' device names, in every folder: the console would wait for the keyboard. The
         // system may tell of them as devices or as no file at all.
         for (const char *device : {"CON", "CONIN$", "NUL", "COM1", "C:\\AUX.bmp"})
-            QTest::newRow(device) << QString::fromLatin1(device) << notRegular + QStringList{messages::NotFound()};
+            QTest::newRow(device) << QString::fromLatin1(device)
+                                  << notRegular + QStringList{messages::NotFound(), messages::CannotOpen()};
 #endif
         const QString pipe = scratch_.filePath(QStringLiteral("pipe.bmp"));
         const QByteArray makePipe = "mkfifo '" + QFile::encodeName(pipe) + "' 2>/dev/null";
@@ -651,6 +794,17 @@ private slots:
         }
         QVERIFY2(answers.contains(shown.problem), qPrintable(shown.problem));
         QCOMPARE(shown.pixmap.toImage(), NumberedBoard(3, QSize(30, 30), 1.0).toImage());
+
+        // The open alone, as when the path is given to a pipe or a device after it was looked
+        // at: it refuses without waiting, and leaves nothing open.
+        QFile file;
+        QString problem;
+        {
+            const Deadline deadline("opening a path that names no regular file");
+            problem = OpenRegularFile(path, file);
+        }
+        QVERIFY2(answers.contains(problem), qPrintable(problem));
+        QVERIFY(!file.isOpen());
     }
 
     // A run-length stream is read in pieces, and no further than the picture uses: not the
@@ -659,25 +813,34 @@ private slots:
     {
         QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("pastTheLength"); // `after` lies past the length the file is said to have
         const QByteArray stream = QByteArray::fromHex("0401" "00020503" "0203" "0001");
         QTest::newRow("end mark, then 8 MB") << BitmapFile(16, 8, 8, kRle8, Palette(4), stream)
-                                             << QByteArray(8 << 20, '\xff');
+                                             << QByteArray(8 << 20, '\xff') << false;
         QByteArray rows;
         for (int row = 0; row < 8; ++row)
             rows += QByteArray::fromHex("10020000");
         QTest::newRow("no end mark, its last row ended, then 8 MB")
-            << BitmapFile(16, 8, 8, kRle8, Palette(4), rows) << QByteArray(8 << 20, '\x01');
+            << BitmapFile(16, 8, 8, kRle8, Palette(4), rows) << QByteArray(8 << 20, '\x01') << false;
+        // A file that grew after its length was taken: what it grew by is not read.
+        QByteArray grown;
+        for (int row = 0; row < 8; ++row)
+            grown += QByteArray::fromHex("1003");
+        QTest::newRow("three rows of eight, then runs past the length")
+            << BitmapFile(16, 8, 8, kRle8, Palette(4), rows.left(12)) << grown << true;
     }
 
     void aRunLengthStreamIsReadNoFurtherThanThePictureUses()
     {
         QFETCH(QByteArray, picture);
         QFETCH(QByteArray, after);
+        QFETCH(bool, pastTheLength);
         TrickleDevice alone(picture, 1 << 16);
         const DecodedPicture expected = ReadPicture(alone, picture.size(), QSize(64, 64));
         QVERIFY2(expected.problem.isEmpty(), qPrintable(expected.problem));
         TrickleDevice followed(picture + after, 1 << 16);
-        const DecodedPicture read = ReadPicture(followed, picture.size() + after.size(), QSize(64, 64));
+        const DecodedPicture read =
+            ReadPicture(followed, picture.size() + (pastTheLength ? 0 : after.size()), QSize(64, 64));
         QCOMPARE(read.problem, QString());
         QCOMPARE(read.image, expected.image);
         QVERIFY2(followed.HandedOut() <= kReadBlock, qPrintable(QString::number(followed.HandedOut())));
@@ -692,6 +855,8 @@ private slots:
         for (qint64 piece : {1, 7, 4096}) {
             QTest::newRow(qPrintable(QStringLiteral("24-bit, pieces of %1").arg(piece))) << QStringLiteral("24-bit") << QSize(31, 17) << piece;
             QTest::newRow(qPrintable(QStringLiteral("RLE4, pieces of %1").arg(piece))) << QStringLiteral("RLE4") << QSize(300, 9) << piece;
+            QTest::newRow(qPrintable(QStringLiteral("RLE8 short rows, pieces of %1").arg(piece)))
+                << QStringLiteral("RLE8 short rows") << QSize(200, 90) << piece;
         }
         QTest::newRow("24-bit, two blocks, pieces of 4099") << QStringLiteral("24-bit") << QSize(640, 600) << qint64(4099);
     }
@@ -732,7 +897,11 @@ private slots:
         const QByteArray endless = runLength.left(kReadBlock + 30000); // no end mark: the rest is entry 0
         QTest::newRow("a run-length stream that goes on") << endless << runLength << false;
         QTest::newRow("a run-length stream cut short") << runLength << endless << false;
+        QTest::newRow("a run-length stream that goes on past a block's end") << runLength.left(kReadBlock) << runLength << false;
         QTest::newRow("a run-length stream without end, unchanged") << endless << endless << true;
+        // A stream that ends its picture: the bytes after the end mark are no part of it.
+        const QByteArray endsEarly = BitmapFile(1000, 10, 8, kRle8, Palette(2), QByteArray::fromHex("05010001"));
+        QTest::newRow("spare bytes after the end mark, then none") << endsEarly + QByteArray(100, '\x07') << endsEarly << true;
         QTest::newRow("a small picture, then a run-length one") << SampleBitmap(QStringLiteral("24-bit"), 2, 2).file
                                                                 << runLength << false;
         // Alpha 0 everywhere at first (shown opaque), then real alpha in the second block only.
@@ -775,19 +944,25 @@ private slots:
     void otherFormatsTooLargeForQtAreRefusedBeforeTheirImageIsMade_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("PPM, 2000 × 1000") << QByteArray("P6\n2000 1000\n255\n");
-        QTest::newRow("PGM, 3000 × 3000") << QByteArray("P5\n3000 3000\n255\n");
+        QTest::addColumn<int>("limit"); // Qt's allocation limit, in megabytes; 0 for none
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("PPM, 2000 × 1000") << QByteArray("P6\n2000 1000\n255\n") << 4 << true;
+        QTest::newRow("PGM, 3000 × 3000") << QByteArray("P5\n3000 3000\n255\n") << 4 << true;
+        QTest::newRow("PGM, 3000 × 3000, no limit") << QByteArray("P5\n3000 3000\n255\n") + QByteArray(3000 * 3000, '\x40')
+                                                   << 0 << false;
     }
 
     void otherFormatsTooLargeForQtAreRefusedBeforeTheirImageIsMade()
     {
         QFETCH(QByteArray, bytes);
-        const int limit = QImageReader::allocationLimit();
-        QImageReader::setAllocationLimit(4); // megabytes
-        const DecodedPicture decoded = DecodeBytes(bytes);
+        QFETCH(int, limit);
+        QFETCH(bool, refused);
+        const int before = QImageReader::allocationLimit();
         QImageReader::setAllocationLimit(limit);
-        QVERIFY2(decoded.problem.contains(QStringLiteral("大きすぎ")), qPrintable(decoded.problem));
-        QVERIFY(decoded.image.isNull());
+        const DecodedPicture decoded = DecodeBytes(bytes);
+        QImageReader::setAllocationLimit(before);
+        QCOMPARE(decoded.problem.contains(QStringLiteral("大きすぎ")), refused);
+        QCOMPARE(decoded.image.isNull(), refused);
     }
 
     // A new game reads the picture file again unless its bytes are the same; the game in

@@ -3,96 +3,201 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace surabe {
 
 AreaAverage::AreaAverage(qint64 sourceWidth, qint64 sourceHeight, QSize target, bool bottomUp)
-    : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight), target_(target), bottomUp_(bottomUp), columnSums_(size_t(target.width()) * 4),
-      rowSums_(size_t(target.width()) * 4), columnLeft_(sourceWidth), rowLeft_(sourceHeight)
+    : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight), target_(target), bottomUp_(bottomUp),
+      columnLeft_(sourceWidth), rowLeft_(sourceHeight), columnSums_(size_t(target.width()) * 4),
+      runs_((size_t(target.width()) + 1) * 4), rowSums_(size_t(target.width()) * 4)
 {
+    // A row adds at most 255 a channel over each of a column's `source width` units; one more
+    // than the band's rows may be on its way.
+    const quint64 rowsThatFit = std::numeric_limits<quint64>::max() / (255 * quint64(qMax<qint64>(sourceWidth, 1)));
+    bandLimit_ = qint64(qMin<quint64>(rowsThatFit - 1, std::numeric_limits<qint64>::max()));
 }
 
-void AreaAverage::AddToColumn(const Channels &sums, qint64 units)
+void AreaAverage::AddToColumn(qint64 column, const Channels &sums, qint64 units)
 {
-    quint64 *column = columnSums_.data() + 4 * column_;
+    quint64 *sum = columnSums_.data() + 4 * column;
     for (int k = 0; k < 4; ++k)
-        column[k] += sums.c[k] * quint64(units);
+        sum[k] += sums.c[k] * quint64(units);
     alphaSeen_ = alphaSeen_ || sums.c[3] != 0;
 }
 
-template <typename SumAt>
-void AreaAverage::AddToRows(qint64 units, SumAt sumAt)
+// `units` of one colour from where the row stands: the share of the column it stands in, the
+// columns it covers whole (at their two ends only), and the share of the column it ends in.
+void AreaAverage::AddSpan(const Channels &colour, qint64 units)
 {
-    while (units > 0 && row_ < target_.height()) {
-        const qint64 share = qMin(units, rowLeft_);
-        const double weight = double(share);
-        for (size_t i = 0; i < rowSums_.size(); ++i)
-            rowSums_[i] += sumAt(i) * weight;
-        units -= share;
-        rowLeft_ -= share;
-        if (rowLeft_ == 0) {
-            WriteRow();
-            std::fill(rowSums_.begin(), rowSums_.end(), 0.0);
-            ++row_;
-            rowLeft_ = sourceHeight_;
+    const qint64 first = qMin(units, columnLeft_);
+    AddToColumn(column_, colour, first);
+    if (const qint64 rest = units - first; rest > 0) {
+        const qint64 whole = rest / sourceWidth_;
+        if (whole > 0) {
+            quint64 *start = runs_.data() + 4 * (column_ + 1), *end = runs_.data() + 4 * (column_ + 1 + whole);
+            for (int k = 0; k < 4; ++k) {
+                start[k] += colour.c[k];
+                end[k] -= colour.c[k]; // wraps, and the sums before it wrap back
+            }
         }
+        if (const qint64 last = rest % sourceWidth_; last > 0)
+            AddToColumn(column_ + 1 + whole, colour, last);
+    }
+    MoveRight(units);
+}
+
+// The one place where the row moves on across the target's columns.
+void AreaAverage::MoveRight(qint64 units)
+{
+    columnLeft_ -= units;
+    if (columnLeft_ > 0)
+        return;
+    const qint64 past = -columnLeft_; // units already in the columns after
+    if (past < sourceWidth_) { // nearly always: into the next column
+        ++column_;
+        columnLeft_ = sourceWidth_ - past;
+    } else {
+        column_ += 1 + past / sourceWidth_;
+        columnLeft_ = sourceWidth_ - past % sourceWidth_;
     }
 }
 
 void AreaAverage::AddRun(qint64 count, const Channels &colour)
 {
-    Add(
-        count,
-        [&colour](qint64, qint64 n) {
-            Channels sums;
-            for (int k = 0; k < 4; ++k)
-                sums.c[k] = colour.c[k] * quint64(n);
-            return sums;
-        },
-        [&colour](qint64) { return colour; });
+    count = qMin(count, sourceWidth_ - x_);
+    if (Complete() || count <= 0)
+        return;
+    StartRow();
+    AddSpan(colour, count * target_.width());
+    x_ += count;
+}
+
+// A row that will reach into the next target row is summed on its own, so that it can be
+// weighed by its share of each.
+void AreaAverage::StartRow()
+{
+    if (rowStarted_)
+        return;
+    rowStarted_ = true;
+    if (rowLeft_ < target_.height())
+        FlushBand();
 }
 
 void AreaAverage::FinishRow(const Channels &fill)
 {
     if (Complete())
         return;
-    if (x_ == 0)
-        return DeferRows(1, fill);
-    AddRun(sourceWidth_ - x_, fill);
-    AddToRows(target_.height(), [this](size_t i) { return double(columnSums_[i]); });
-    std::fill(columnSums_.begin(), columnSums_.end(), 0);
+    if (!rowStarted_)
+        return AddRows(1, fill);
+    if (x_ < sourceWidth_)
+        AddSpan(fill, (sourceWidth_ - x_) * target_.width());
     x_ = 0;
     column_ = 0;
     columnLeft_ = sourceWidth_;
+    rowStarted_ = false;
+    EndRow();
+}
+
+void AreaAverage::EndRow()
+{
     ++y_;
+    const qint64 rowUnits = target_.height();
+    if (rowLeft_ < rowUnits) {
+        ApplyRuns();
+        AddStraddlingRow([this](size_t i) { return double(columnSums_[i]); });
+        std::fill(columnSums_.begin(), columnSums_.end(), 0);
+        return;
+    }
+    ++bandRows_;
+    rowLeft_ -= rowUnits;
+    if (rowLeft_ == 0)
+        EndTargetRow();
+    else if (bandRows_ == bandLimit_)
+        FlushBand();
 }
 
 void AreaAverage::AddRows(qint64 count, const Channels &colour)
 {
     count = qMin(count, sourceHeight_ - y_);
-    if (count > 0)
-        DeferRows(count, colour);
-}
-
-void AreaAverage::DeferRows(qint64 count, const Channels &colour)
-{
-    if (deferredRows_ > 0 && deferredColour_.c != colour.c)
-        FoldDeferredRows();
-    deferredColour_ = colour;
-    deferredRows_ += count;
-    y_ += count;
-    if (Complete()) // nothing else comes
-        FoldDeferredRows();
-}
-
-void AreaAverage::FoldDeferredRows()
-{
-    // Every target column of a row of one colour covers `source width` units of it.
+    const qint64 rowUnits = target_.height();
     const double width = double(sourceWidth_);
-    const Channels &colour = deferredColour_;
-    alphaSeen_ = alphaSeen_ || colour.c[3] != 0;
-    AddToRows(deferredRows_ * target_.height(), [&](size_t i) { return double(colour.c[i % 4]) * width; });
-    deferredRows_ = 0;
+    while (count > 0) {
+        if (rowLeft_ < rowUnits) {
+            FlushBand();
+            AddStraddlingRow([&](size_t i) { return double(colour.c[i % 4]) * width; });
+            ++y_;
+            --count;
+            continue;
+        }
+        // As many as lie wholly inside the target row, every column covered whole.
+        const qint64 rows = std::min({count, rowLeft_ / rowUnits, bandLimit_ - bandRows_});
+        for (int k = 0; k < 4; ++k)
+            runs_[k] += colour.c[k] * quint64(rows);
+        alphaSeen_ = alphaSeen_ || colour.c[3] != 0;
+        bandRows_ += rows;
+        rowLeft_ -= rows * rowUnits;
+        y_ += rows;
+        count -= rows;
+        if (rowLeft_ == 0)
+            EndTargetRow();
+        else if (bandRows_ == bandLimit_)
+            FlushBand();
+    }
+}
+
+// Counts the columns that runs cover whole into the band's sums: each is `source width` units
+// of its run's colour.
+void AreaAverage::ApplyRuns()
+{
+    std::array<quint64, 4> covering{};
+    const quint64 width = quint64(sourceWidth_);
+    for (size_t column = 0; column < size_t(target_.width()); ++column) {
+        for (size_t k = 0; k < 4; ++k) {
+            covering[k] += runs_[4 * column + k];
+            columnSums_[4 * column + k] += covering[k] * width;
+        }
+    }
+    std::fill(runs_.begin(), runs_.end(), 0);
+}
+
+// Weighs the band into the target row: each of its rows covers `target height` units of it.
+void AreaAverage::FlushBand()
+{
+    if (bandRows_ == 0)
+        return;
+    ApplyRuns();
+    const double rowUnits = double(target_.height());
+    for (size_t i = 0; i < rowSums_.size(); ++i)
+        rowSums_[i] += double(columnSums_[i]) * rowUnits;
+    std::fill(columnSums_.begin(), columnSums_.end(), 0);
+    bandRows_ = 0;
+}
+
+void AreaAverage::EndTargetRow()
+{
+    FlushBand();
+    WriteRow();
+    std::fill(rowSums_.begin(), rowSums_.end(), 0.0);
+    ++row_;
+    rowLeft_ = sourceHeight_;
+}
+
+// One source row across the edge of a target row (or, enlarging, across several): each gets
+// its share.
+template <typename SumAt>
+void AreaAverage::AddStraddlingRow(SumAt sumAt)
+{
+    for (qint64 units = target_.height(); units > 0 && row_ < target_.height();) {
+        const qint64 share = qMin(units, rowLeft_);
+        const double weight = double(share);
+        for (size_t i = 0; i < rowSums_.size(); ++i)
+            rowSums_[i] += sumAt(i) * weight;
+        units -= share;
+        rowLeft_ -= share;
+        if (rowLeft_ == 0)
+            EndTargetRow();
+    }
 }
 
 void AreaAverage::WriteRow()

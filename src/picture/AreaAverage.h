@@ -31,12 +31,17 @@ inline Channels OfRgb(QRgb colour)
 }
 
 // Each source pixel counts in a target pixel by the share of the target pixel that it covers;
-// the shares are whole numbers (a source pixel is `target` units wide, a target pixel `source`
-// units), so the average is exact but for its final rounding. Rows arrive first to last, each
-// from its first pixel to its last; a row ends when all its pixels are in, or is ended early
-// with the rest in one colour. Holds two rows of the target's width, whatever the source's size.
-// Rows of one colour in a row (a run-length stream's empty rows, two bytes each) are folded
-// together when something else comes, so that their cost follows the target, not their number.
+// the shares are whole numbers (a source pixel is `target width` units wide and `target height`
+// units tall, a target pixel `source width` units wide and `source height` units tall), so the
+// average is exact but for its final rounding. Rows arrive first to last, each from its first
+// pixel to its last; a row ends when all its pixels are in, or is ended early with the rest in
+// one colour. Holds a few rows of the target's width, whatever the source's size.
+//
+// What a row costs follows what it brings, not the target's width: a run of one colour is
+// added at its two ends whatever it covers, and the rows that lie wholly inside one target row
+// are summed together and weighed once, when that target row is done. So a run-length stream of
+// short rows, empty rows and jumps is folded in time that grows with its bytes plus the
+// target's area.
 class AreaAverage {
 public:
     AreaAverage() = default;
@@ -46,7 +51,6 @@ public:
     // Where finished target rows are written: an image of the target's size, RGB32 or ARGB32.
     void SetOutput(QImage *image) { output_ = image; }
 
-    qint64 RowsDone() const { return y_; }
     bool Complete() const { return y_ >= sourceHeight_; }
     bool AlphaSeen() const { return alphaSeen_; }
 
@@ -68,6 +72,7 @@ public:
             },
             pixelAt);
     }
+    // The next `count` pixels of the row, all of one colour.
     void AddRun(qint64 count, const Channels &colour);
     // Ends the row, the pixels it still lacks in `fill`.
     void FinishRow(const Channels &fill);
@@ -75,58 +80,60 @@ public:
     void AddRows(qint64 count, const Channels &colour);
 
 private:
-    void AddToColumn(const Channels &sums, qint64 units);
-    void DeferRows(qint64 count, const Channels &colour);
-    void FoldDeferredRows();
+    void AddToColumn(qint64 column, const Channels &sums, qint64 units);
+    void AddSpan(const Channels &colour, qint64 units);
+    void MoveRight(qint64 units);
+    void StartRow();
+    void EndRow();
+    void ApplyRuns();
+    void FlushBand();
+    void EndTargetRow();
     template <typename SumAt>
-    void AddToRows(qint64 units, SumAt sumAt);
+    void AddStraddlingRow(SumAt sumAt);
     void WriteRow();
 
     qint64 sourceWidth_ = 0, sourceHeight_ = 0;
     QSize target_;
     bool bottomUp_ = true;
     QImage *output_ = nullptr;
-    std::vector<quint64> columnSums_; // of the row arriving, four channels a target column
-    std::vector<double> rowSums_;     // of the target row being made
-    qint64 x_ = 0, y_ = 0;            // pixels of the row arriving, rows finished
-    qint64 column_ = 0, columnLeft_ = 0; // the target column, and its units not yet covered
-    qint64 row_ = 0, rowLeft_ = 0;       // the target row, likewise
     bool alphaSeen_ = false;
-    qint64 deferredRows_ = 0; // whole rows of one colour, counted in y_ but not yet folded
-    Channels deferredColour_;
+
+    // Across: the pixels of the row so far, the target column of the next unit and how many of
+    // that column's units are not yet covered (never 0: a full column moves on to the next).
+    qint64 x_ = 0;
+    qint64 column_ = 0, columnLeft_ = 0;
+    bool rowStarted_ = false;
+
+    // Down: rows finished, the target row being made and its units not yet covered.
+    qint64 y_ = 0;
+    qint64 row_ = 0, rowLeft_ = 0;
+
+    // The band: source rows that lie wholly inside the target row being made, summed over a
+    // target column each, four channels a column; whole columns covered by runs are kept apart,
+    // as differences from the column before, and counted in only when the band is weighed.
+    std::vector<quint64> columnSums_;
+    std::vector<quint64> runs_;
+    qint64 bandRows_ = 0;
+    qint64 bandLimit_ = 1; // rows a band may hold before its sums could overflow
+    std::vector<double> rowSums_; // of the target row being made
 };
 
 template <typename SumOf, typename PixelAt>
 void AreaAverage::Add(qint64 count, SumOf sumOf, PixelAt pixelAt)
 {
-    if (Complete())
-        return;
-    if (deferredRows_ > 0)
-        FoldDeferredRows();
     count = qMin(count, sourceWidth_ - x_); // a run past its row's end shows nowhere
+    if (Complete() || count <= 0)
+        return;
+    StartRow();
     const qint64 pixelUnits = target_.width();
     for (qint64 i = 0; i < count;) {
         if (const qint64 whole = qMin(count - i, columnLeft_ / pixelUnits); whole > 0) {
-            AddToColumn(sumOf(i, whole), pixelUnits);
-            columnLeft_ -= whole * pixelUnits;
+            AddToColumn(column_, sumOf(i, whole), pixelUnits);
+            MoveRight(whole * pixelUnits);
             i += whole;
-        } else { // a pixel across the edge of a target column: each side gets its share
-            const Channels pixel = pixelAt(i);
-            for (qint64 units = pixelUnits; units > 0;) {
-                const qint64 share = qMin(units, columnLeft_);
-                AddToColumn(pixel, share);
-                units -= share;
-                columnLeft_ -= share;
-                if (columnLeft_ == 0 && units > 0) {
-                    ++column_;
-                    columnLeft_ = sourceWidth_;
-                }
-            }
+        } else { // a pixel across the edge of a target column: each column gets its share
+            AddSpan(pixelAt(i), pixelUnits);
             ++i;
-        }
-        if (columnLeft_ == 0 && column_ + 1 < target_.width()) {
-            ++column_;
-            columnLeft_ = sourceWidth_;
         }
     }
     x_ += count;

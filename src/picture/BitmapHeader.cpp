@@ -138,17 +138,26 @@ std::optional<qint64> ReadLayoutAndMasks(QByteArrayView start, const FileHeader 
     return tableStart;
 }
 
-// The colour table: as many entries as the header says (all that the depth can index when
-// it says none or too many), fewer when the pixels are said to start inside it, as some
-// tools write short tables. Pixels said to start inside the headers start after the table.
+// How many colours the header says the table holds. An indexed picture's table has what the
+// header counts, or all that its depth can index where it counts none or more than that. Beside
+// true colours a table is optional and only suggests a palette; its length still tells where
+// the pixels start, and no more than 256 entries are ever counted.
+qint64 DeclaredColourCount(int bitsPerPixel, quint32 coloursUsed)
+{
+    if (bitsPerPixel > 8)
+        return qMin<qint64>(coloursUsed, 256);
+    const qint64 depthColours = qint64(1) << bitsPerPixel;
+    return coloursUsed == 0 || coloursUsed > depthColours ? depthColours : coloursUsed;
+}
+
+// The colour table: as many entries as the header says, fewer when the pixels are said to start
+// inside it, as some tools write short tables. Pixels said to start inside the headers start
+// after the table.
 bool ReadColourTable(QByteArrayView start, const FileHeader &file, const InfoFields &info, qint64 tableStart,
                      BitmapHeader &header)
 {
     const bool indexed = header.bitsPerPixel <= 8;
-    const qint64 depthColours = indexed ? qint64(1) << header.bitsPerPixel : 0;
-    qint64 colourCount = indexed ? (info.coloursUsed == 0 || info.coloursUsed > depthColours ? depthColours
-                                                                                               : info.coloursUsed)
-                                 : qMin<qint64>(info.coloursUsed, 256);
+    qint64 colourCount = DeclaredColourCount(header.bitsPerPixel, info.coloursUsed);
     if (file.declaredOffset >= tableStart) {
         colourCount = qMin(colourCount, (file.declaredOffset - tableStart) / info.colourEntrySize);
         header.pixelOffset = file.declaredOffset;

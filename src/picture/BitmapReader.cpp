@@ -23,13 +23,6 @@ quint64 ChannelOf(quint32 pixel, quint32 mask)
     return (value * 255 + largest / 2) / largest;
 }
 
-// The most columns and rows a run-length stream of `bytes` can cross: a run of 255 pixels takes
-// two bytes, a jump of 255 rows four.
-bool StreamCanReach(qint64 bytes, qint64 width, qint64 height)
-{
-    return width <= 128 * bytes && height <= 64 * bytes;
-}
-
 } // namespace
 
 BitmapReader::BitmapReader(QSize wanted, qint64 fileLength) : wanted_(wanted), fileLength_(fileLength) {}
@@ -46,14 +39,11 @@ void BitmapReader::ReadHeader(QByteArrayView start, QImage &picture)
     if (!reading.header)
         return Refuse(reading.problem);
     header_ = *reading.header;
+    // A run-length stream covers any size in two bytes (an end of row, of the picture), and its
+    // cost follows its bytes: only a stream with no byte at all is refused.
     const bool runLength = header_.coding != BitmapHeader::Coding::Plain;
-    if (runLength) {
-        const qint64 streamBytes = fileLength_ - header_.pixelOffset;
-        if (streamBytes <= 0)
-            return Refuse(messages::CutOff());
-        if (!StreamCanReach(streamBytes, header_.width, header_.height))
-            return Refuse(messages::TooLarge(header_.width, header_.height));
-    }
+    if (runLength && fileLength_ <= header_.pixelOffset)
+        return Refuse(messages::CutOff());
     const QSize target(int(qMin<qint64>(wanted_.width(), header_.width)),
                        int(qMin<qint64>(wanted_.height(), header_.height)));
     const bool alpha = header_.masks[3] != 0;
@@ -159,33 +149,34 @@ void BitmapReader::FoldPixels(const uchar *bytes, qint64 count)
     }
 }
 
-// 1- and 4-bit pixels, `count` of them from pixel `firstPixel` of the row, which starts `bytes`.
+// 1- and 4-bit pixels, `count` of them from pixel `firstPixel` of the row; `bytes` starts at the
+// byte that holds pixel `firstPixel`.
 void BitmapReader::FoldIndexes(const uchar *bytes, qint64 firstPixel, qint64 count)
 {
     const int bits = header_.bitsPerPixel;
     const Palette &palette = *palette_;
+    const qint64 firstByte = (firstPixel * bits) / 8; // of the row, where `bytes` starts
     auto pixelAt = [&](qint64 i) {
         const qint64 x = firstPixel + i;
+        // Pixel x lies in byte x·bits/8 of the row; a byte's first pixel in its highest bits.
         const int shift = int(8 - bits - (x * bits) % 8);
-        return palette[(bytes[(x * bits) / 8 - (firstPixel * bits) / 8] >> shift) & ((1 << bits) - 1)];
+        return palette[(bytes[(x * bits) / 8 - firstByte] >> shift) & ((1 << bits) - 1)];
     };
     fold_.Add(count, pixelAt);
 }
 
 qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
 {
-    if (rowAt_ >= pixelBytes_) { // the padding
-        const qsizetype taken = qsizetype(qMin<qint64>(size, paddedRow_ - rowAt_));
-        rowAt_ += taken;
-        if (rowAt_ == paddedRow_)
-            rowAt_ = 0;
+    if (paddingLeft_ > 0) { // a row's padding to four bytes carries nothing
+        const qsizetype taken = qsizetype(qMin<qint64>(size, paddingLeft_));
+        paddingLeft_ -= taken;
         return taken;
     }
     qsizetype taken = 0;
     if (header_.bitsPerPixel < 8) {
-        taken = qsizetype(qMin<qint64>(size, pixelBytes_ - rowAt_));
+        taken = qsizetype(qMin<qint64>(size, pixelBytes_ - rowBytesRead_));
         const int perByte = 8 / header_.bitsPerPixel;
-        FoldIndexes(bytes, rowAt_ * perByte, taken * perByte);
+        FoldIndexes(bytes, rowBytesRead_ * perByte, taken * perByte);
     } else {
         const int pixelSize = header_.bitsPerPixel / 8;
         if (carried_ > 0 || size < pixelSize) { // a pixel cut in two by the end of a piece
@@ -197,18 +188,19 @@ qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
                 carried_ = 0;
             }
         } else {
-            const qint64 pixels = qMin<qint64>(size / pixelSize, (pixelBytes_ - rowAt_) / pixelSize);
+            const qint64 pixels = qMin<qint64>(size / pixelSize, (pixelBytes_ - rowBytesRead_) / pixelSize);
             FoldPixels(bytes, pixels);
             taken = qsizetype(pixels * pixelSize);
         }
     }
-    rowAt_ += taken;
-    if (rowAt_ == pixelBytes_) {
+    rowBytesRead_ += taken;
+    if (rowBytesRead_ == pixelBytes_) {
+        rowBytesRead_ = 0;
         fold_.FinishRow(Channels());
         if (fold_.Complete())
-            stage_ = Stage::Done; // the last row's padding carries nothing
-        else if (pixelBytes_ == paddedRow_)
-            rowAt_ = 0;
+            stage_ = Stage::Done; // the last row's padding carries nothing either
+        else
+            paddingLeft_ = paddedRow_ - pixelBytes_;
     }
     return taken;
 }
@@ -254,17 +246,21 @@ void BitmapReader::Command(uchar count, uchar value)
         const bool fourBits = header_.coding == BitmapHeader::Coding::RunLength4;
         const Channels first = (*palette_)[fourBits ? value >> 4 : value];
         const Channels second = (*palette_)[fourBits ? value & 0x0f : value];
+        x_ += count;
+        if (first.c == second.c)
+            return fold_.AddRun(count, first);
         fold_.Add(
             count,
             [&](qint64 i, qint64 n) {
                 Channels sums;
+                // The first colour stands at the even places of the run; of the places 0 to
+                // m - 1, (m + 1) / 2 are even.
                 const qint64 firsts = (i + n + 1) / 2 - (i + 1) / 2;
                 for (int k = 0; k < 4; ++k)
                     sums.c[k] = first.c[k] * quint64(firsts) + second.c[k] * quint64(n - firsts);
                 return sums;
             },
             [&](qint64 i) { return i % 2 ? second : first; });
-        x_ += count;
     } else if (value == 0) {
         EndRow();
     } else if (value == 1) {

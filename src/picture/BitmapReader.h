@@ -19,8 +19,8 @@ namespace surabe {
 // - Plain rows: every row must be in the file, but for the last row's padding, which carries
 //   nothing; a file that ends earlier is refused as cut off.
 // - Run-length rows: what the stream never reaches (it may end, or jump past pixels) is
-//   palette entry 0, as is an index past the colour table. A stream too short ever to reach
-//   across the width or the height it claims is refused as too large.
+//   palette entry 0, as is an index past the colour table.
+// Time follows the file's bytes plus the wanted size, never the size the header claims.
 // - An alpha channel that is 0 everywhere is no alpha: the picture is shown opaque.
 class BitmapReader {
 public:
@@ -64,9 +64,9 @@ private:
     std::array<quint32, 4> masks_{};
     AreaAverage fold_;
 
-    // Plain rows: padded to four bytes; the bytes of the row so far, and of a pixel that the
-    // last piece cut in two.
-    qint64 paddedRow_ = 0, pixelBytes_ = 0, rowAt_ = 0;
+    // Plain rows: their pixels' bytes, padded to four; the pixel bytes of the row read so far,
+    // the padding still to pass, and the bytes of a pixel that the last piece cut in two.
+    qint64 paddedRow_ = 0, pixelBytes_ = 0, rowBytesRead_ = 0, paddingLeft_ = 0;
     std::array<uchar, 4> carry_{};
     int carried_ = 0;
 

@@ -5,6 +5,7 @@
 #include "ContentHash.h"
 #include "ForeignPicture.h"
 #include "PictureMessages.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,95 +31,106 @@ qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left)
     return filled;
 }
 
-} // namespace
+enum class Comparison { Same, Differs, CannotRead };
 
-DecodedPicture ReadPictureFile(const QString &path, QSize wanted, ReadMemory *memory)
+// Goes through the file block by block for as long as it agrees with the remembered read,
+// decoding nothing: whether the file still holds the remembered picture.
+Comparison CompareWithRemembered(QIODevice &device, qint64 length, const ReadMemory &remembered, QByteArray &buffer)
 {
-    // A device or a pipe would be read without end, or block in its opening: only a regular
-    // file is opened at all.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {QImage(), messages::NotFound()};
-    if (!info.isFile())
-        return {QImage(), messages::NotARegularFile()};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {QImage(), messages::CannotOpen()};
-    if (file.isSequential()) // replaced by something else since it was looked at
-        return {QImage(), messages::NotARegularFile()};
-    return ReadPicture(file, file.size(), wanted, memory);
+    const size_t blocks = remembered.fingerprints.size();
+    qint64 position = 0;
+    for (size_t block = 0; block < blocks; ++block) {
+        const qint64 got = FillBuffer(device, buffer, length - position);
+        if (got < 0)
+            return Comparison::CannotRead;
+        position += got;
+        QByteArrayView bytes(buffer.constData(), got);
+        // Of the block where the remembered read stopped, only what the picture used counts.
+        if (block + 1 == blocks && !remembered.reachedEnd) {
+            if (got < remembered.lastBlockUsed)
+                return Comparison::Differs;
+            bytes = bytes.first(remembered.lastBlockUsed);
+        }
+        if (got == 0 || Fingerprint(bytes) != remembered.fingerprints[block])
+            return Comparison::Differs;
+    }
+    if (!remembered.reachedEnd)
+        return Comparison::Same; // what follows the picture is not part of it
+    // A read that went on to the file's end: the file must end there too.
+    const qint64 more = FillBuffer(device, buffer, length - position);
+    return more < 0 ? Comparison::CannotRead : more == 0 ? Comparison::Same : Comparison::Differs;
 }
 
-DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadMemory *memory)
+// Reads the file from its start, folding each block into the picture as it comes, and keeps
+// the blocks' fingerprints for the next read.
+DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArray &buffer, ReadMemory &kept)
 {
-    ReadMemory scratch;
-    ReadMemory &kept = memory ? *memory : scratch;
-    // The remembered read, compared block by block for as long as the file agrees with it.
-    const ReadMemory remembered = memory && kept.wanted == wanted && !kept.picture.isNull() ? kept : ReadMemory{};
-    bool same = !remembered.picture.isNull();
-    auto keepRemembered = [&] {
-        kept = remembered;
-        kept.unchanged = true;
-        return DecodedPicture{kept.picture, QString()};
-    };
     kept = ReadMemory{wanted, {}, false, 0, QImage(), false};
-
-    QByteArray buffer(kReadBlock, Qt::Uninitialized);
     BitmapReader reader(wanted, length);
     QImage picture;
-    qint64 position = 0;
-    for (size_t block = 0;; ++block) {
-        if (same && block == remembered.fingerprints.size() && !remembered.reachedEnd)
-            return keepRemembered(); // the remembered picture ended here: the rest is not part of it
+    for (qint64 position = 0; !reader.Done();) {
         const qint64 got = FillBuffer(device, buffer, length - position);
         if (got < 0)
             return {QImage(), messages::CannotRead()};
-        position += got;
-        const QByteArrayView bytes(buffer.constData(), got);
-        if (block == 0 && !LooksLikeBitmap(bytes)) {
-            if (!device.seek(0)) // no fingerprints for what Qt reads
-                return {QImage(), messages::CannotRead()};
-            return ReadForeignPicture(device, wanted);
-        }
-        const bool more = got > 0;
-        const quint64 fingerprint = more ? Fingerprint(bytes) : 0;
-        if (same) {
-            const bool before = block < remembered.fingerprints.size();
-            // Of the block where the remembered read stopped, only what the picture used counts.
-            const bool last = block + 1 == remembered.fingerprints.size() && !remembered.reachedEnd;
-            const quint64 compared = last && got >= remembered.lastBlockUsed
-                                         ? Fingerprint(bytes.first(remembered.lastBlockUsed))
-                                         : fingerprint;
-            if (before && more && remembered.fingerprints[block] == compared)
-                continue;
-            if (!before && !more) // the whole remembered read, to the file's end
-                return keepRemembered();
-            // The file differs from here on, and the blocks before it were not decoded: from
-            // its start again (a replaced picture differs in its first block, read only once).
-            same = false;
-            if (block > 0) {
-                if (!device.seek(0))
-                    return {QImage(), messages::CannotRead()};
-                position = 0;
-                block = size_t(-1);
-                continue;
-            }
-        }
-        if (!more)
+        if (got == 0)
             break;
-        kept.fingerprints.push_back(fingerprint);
+        const QByteArrayView bytes(buffer.constData(), got);
+        if (position == 0 && !LooksLikeBitmap(bytes)) // what Qt reads is not remembered
+            return device.seek(0) ? ReadForeignPicture(device, wanted) : DecodedPicture{QImage(), messages::CannotRead()};
+        position += got;
         const qint64 blockStart = reader.Taken();
         reader.Feed(bytes, picture);
-        if (reader.Done()) {
-            kept.lastBlockUsed = qsizetype(reader.Taken() - blockStart);
-            kept.fingerprints.back() = Fingerprint(bytes.first(kept.lastBlockUsed));
-            break;
-        }
+        // Of the block where the picture ends, only what it used counts.
+        const qsizetype used = reader.Done() ? qsizetype(reader.Taken() - blockStart) : bytes.size();
+        kept.fingerprints.push_back(Fingerprint(bytes.first(used)));
+        kept.lastBlockUsed = used;
     }
     kept.reachedEnd = !reader.Done();
     const QString problem = reader.Finish(picture);
     kept.picture = picture;
     return {picture, problem};
+}
+
+} // namespace
+
+DecodedPicture ReadPictureFile(const QString &path, QSize wanted, ReadMemory *memory)
+{
+    // A device or a pipe would be read without end: only a regular file is read at all. It is
+    // looked at before it is opened, and what was opened is looked at again, as the path may
+    // have been given to something else in between.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {QImage(), messages::NotFound()};
+    if (!info.isFile())
+        return {QImage(), messages::NotARegularFile()};
+    QFile file;
+    if (const QString problem = OpenRegularFile(path, file); !problem.isEmpty())
+        return {QImage(), problem};
+    return ReadPicture(file, file.size(), wanted, memory);
+}
+
+DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadMemory *memory)
+{
+    QByteArray buffer(kReadBlock, Qt::Uninitialized);
+    ReadMemory scratch;
+    ReadMemory &kept = memory ? *memory : scratch;
+    if (memory && kept.wanted == wanted && !kept.picture.isNull()) {
+        switch (CompareWithRemembered(device, length, kept, buffer)) {
+        case Comparison::Same:
+            kept.unchanged = true;
+            return {kept.picture, QString()};
+        case Comparison::CannotRead:
+            kept = ReadMemory();
+            return {QImage(), messages::CannotRead()};
+        case Comparison::Differs:
+            if (!device.seek(0)) {
+                kept = ReadMemory();
+                return {QImage(), messages::CannotRead()};
+            }
+            break;
+        }
+    }
+    return FoldFile(device, length, wanted, buffer, kept);
 }
 
 } // namespace surabe
