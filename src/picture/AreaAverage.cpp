@@ -16,14 +16,8 @@ AreaAverage::AreaAverage(qint64 sourceWidth, qint64 sourceHeight, QSize target, 
     // than the band's rows may be on its way.
     const quint64 rowsThatFit = std::numeric_limits<quint64>::max() / (255 * quint64(qMax<qint64>(sourceWidth, 1)));
     bandLimit_ = qint64(qMin<quint64>(rowsThatFit - 1, std::numeric_limits<qint64>::max()));
-}
-
-void AreaAverage::AddToColumn(qint64 column, const Channels &sums, qint64 units)
-{
-    quint64 *sum = columnSums_.data() + 4 * column;
-    for (int k = 0; k < 4; ++k)
-        sum[k] += sums.c[k] * quint64(units);
-    alphaSeen_ = alphaSeen_ || sums.c[3] != 0;
+    if (target.width() > 0)
+        pixelsPerColumn_ = sourceWidth / target.width();
 }
 
 // `units` of one colour from where the row stands: the share of the column it stands in, the
@@ -40,27 +34,12 @@ void AreaAverage::AddSpan(const Channels &colour, qint64 units)
                 start[k] += colour.c[k];
                 end[k] -= colour.c[k]; // wraps, and the sums before it wrap back
             }
+            runsAdded_ = true;
         }
         if (const qint64 last = rest % sourceWidth_; last > 0)
             AddToColumn(column_ + 1 + whole, colour, last);
     }
     MoveRight(units);
-}
-
-// The one place where the row moves on across the target's columns.
-void AreaAverage::MoveRight(qint64 units)
-{
-    columnLeft_ -= units;
-    if (columnLeft_ > 0)
-        return;
-    const qint64 past = -columnLeft_; // units already in the columns after
-    if (past < sourceWidth_) { // nearly always: into the next column
-        ++column_;
-        columnLeft_ = sourceWidth_ - past;
-    } else {
-        column_ += 1 + past / sourceWidth_;
-        columnLeft_ = sourceWidth_ - past % sourceWidth_;
-    }
 }
 
 void AreaAverage::AddRun(qint64 count, const Channels &colour)
@@ -92,28 +71,29 @@ void AreaAverage::FinishRow(const Channels &fill)
         return AddRows(1, fill);
     if (x_ < sourceWidth_)
         AddSpan(fill, (sourceWidth_ - x_) * target_.width());
+    EndRows(1);
+}
+
+// The row's pixels, or those of `rows` rows summed, are all in.
+void AreaAverage::EndRows(qint64 rows)
+{
     x_ = 0;
     column_ = 0;
     columnLeft_ = sourceWidth_;
     rowStarted_ = false;
-    EndRow();
-}
-
-void AreaAverage::EndRow()
-{
-    ++y_;
+    y_ += rows;
     const qint64 rowUnits = target_.height();
-    if (rowLeft_ < rowUnits) {
+    if (rowLeft_ < rowUnits) { // one row, across the edge of a target row
         ApplyRuns();
         AddStraddlingRow([this](size_t i) { return double(columnSums_[i]); });
         std::fill(columnSums_.begin(), columnSums_.end(), 0);
         return;
     }
-    ++bandRows_;
-    rowLeft_ -= rowUnits;
+    bandRows_ += rows;
+    rowLeft_ -= rows * rowUnits;
     if (rowLeft_ == 0)
         EndTargetRow();
-    else if (bandRows_ == bandLimit_)
+    else if (bandRows_ >= bandLimit_)
         FlushBand();
 }
 
@@ -134,6 +114,7 @@ void AreaAverage::AddRows(qint64 count, const Channels &colour)
         const qint64 rows = std::min({count, rowLeft_ / rowUnits, bandLimit_ - bandRows_});
         for (int k = 0; k < 4; ++k)
             runs_[k] += colour.c[k] * quint64(rows);
+        runsAdded_ = true;
         alphaSeen_ = alphaSeen_ || colour.c[3] != 0;
         bandRows_ += rows;
         rowLeft_ -= rows * rowUnits;
@@ -150,6 +131,9 @@ void AreaAverage::AddRows(qint64 count, const Channels &colour)
 // of its run's colour.
 void AreaAverage::ApplyRuns()
 {
+    if (!runsAdded_)
+        return;
+    runsAdded_ = false;
     std::array<quint64, 4> covering{};
     const quint64 width = quint64(sourceWidth_);
     for (size_t column = 0; column < size_t(target_.width()); ++column) {
@@ -207,7 +191,8 @@ void AreaAverage::WriteRow()
     const double perUnit = 1.0 / (double(sourceWidth_) * double(sourceHeight_));
     const qint64 y = bottomUp_ ? target_.height() - 1 - row_ : row_;
     auto *line = reinterpret_cast<QRgb *>(output_->scanLine(int(y)));
-    auto channel = [&](size_t i) { return int(std::clamp(std::floor(rowSums_[i] * perUnit + 0.5), 0.0, 255.0)); };
+    // The sums are never negative: rounding is the whole part of the average plus a half.
+    auto channel = [&](size_t i) { return int(std::min(rowSums_[i] * perUnit + 0.5, 255.0)); };
     for (qint64 x = 0; x < target_.width(); ++x)
         line[x] = qRgba(channel(4 * x), channel(4 * x + 1), channel(4 * x + 2), channel(4 * x + 3));
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -52,6 +53,12 @@ public:
     void SetOutput(QImage *image) { output_ = image; }
 
     bool Complete() const { return y_ >= sourceHeight_; }
+    // How many of the rows still to come lie wholly inside the target row being made, so that
+    // they may be summed before they are folded (AddSummedRows).
+    qint64 RowsInsideTargetRow() const
+    {
+        return std::min({rowLeft_ / qMax(target_.height(), 1), bandLimit_ - bandRows_, sourceHeight_ - y_});
+    }
     bool AlphaSeen() const { return alphaSeen_; }
 
     // The next `count` pixels of the row: `sumOf(i, n)` gives the channel sums of pixels i to
@@ -72,6 +79,14 @@ public:
             },
             pixelAt);
     }
+    // `rows` whole rows at once, summed pixel by pixel beforehand; at most RowsInsideTargetRow().
+    // `sumOf(i, n)` gives the sums of pixels i to i + n - 1 of all the rows, `pixelAt(i)` pixel i's.
+    template <typename SumOf, typename PixelAt>
+    void AddSummedRows(qint64 rows, SumOf sumOf, PixelAt pixelAt)
+    {
+        Add(sourceWidth_, sumOf, pixelAt);
+        EndRows(rows);
+    }
     // The next `count` pixels of the row, all of one colour.
     void AddRun(qint64 count, const Channels &colour);
     // Ends the row, the pixels it still lacks in `fill`.
@@ -84,7 +99,7 @@ private:
     void AddSpan(const Channels &colour, qint64 units);
     void MoveRight(qint64 units);
     void StartRow();
-    void EndRow();
+    void EndRows(qint64 rows);
     void ApplyRuns();
     void FlushBand();
     void EndTargetRow();
@@ -115,8 +130,34 @@ private:
     std::vector<quint64> runs_;
     qint64 bandRows_ = 0;
     qint64 bandLimit_ = 1; // rows a band may hold before its sums could overflow
+    bool runsAdded_ = false;
+    qint64 pixelsPerColumn_ = 0; // whole source pixels in a target column
     std::vector<double> rowSums_; // of the target row being made
 };
+
+inline void AreaAverage::AddToColumn(qint64 column, const Channels &sums, qint64 units)
+{
+    quint64 *sum = columnSums_.data() + 4 * column;
+    for (int k = 0; k < 4; ++k)
+        sum[k] += sums.c[k] * quint64(units);
+    alphaSeen_ = alphaSeen_ || sums.c[3] != 0;
+}
+
+// The one place where the row moves on across the target's columns.
+inline void AreaAverage::MoveRight(qint64 units)
+{
+    columnLeft_ -= units;
+    if (columnLeft_ > 0)
+        return;
+    const qint64 past = -columnLeft_; // units already in the columns after
+    if (past < sourceWidth_) { // nearly always: into the next column
+        ++column_;
+        columnLeft_ = sourceWidth_ - past;
+    } else {
+        column_ += 1 + past / sourceWidth_;
+        columnLeft_ = sourceWidth_ - past % sourceWidth_;
+    }
+}
 
 template <typename SumOf, typename PixelAt>
 void AreaAverage::Add(qint64 count, SumOf sumOf, PixelAt pixelAt)
@@ -127,11 +168,22 @@ void AreaAverage::Add(qint64 count, SumOf sumOf, PixelAt pixelAt)
     StartRow();
     const qint64 pixelUnits = target_.width();
     for (qint64 i = 0; i < count;) {
-        if (const qint64 whole = qMin(count - i, columnLeft_ / pixelUnits); whole > 0) {
+        // Whole pixels that fit into what is left of the column: nearly always as many as fit
+        // into a whole column, or one fewer, which spares a division each time.
+        const qint64 fit = columnLeft_ >= pixelsPerColumn_ * pixelUnits       ? pixelsPerColumn_
+                           : columnLeft_ >= (pixelsPerColumn_ - 1) * pixelUnits ? pixelsPerColumn_ - 1
+                                                                                 : columnLeft_ / pixelUnits;
+        if (const qint64 whole = qMin(count - i, fit); whole > 0) {
             AddToColumn(column_, sumOf(i, whole), pixelUnits);
             MoveRight(whole * pixelUnits);
             i += whole;
-        } else { // a pixel across the edge of a target column: each column gets its share
+        } else if (pixelUnits <= sourceWidth_) { // a pixel across the edge of two target columns
+            const Channels pixel = pixelAt(i);
+            AddToColumn(column_, pixel, columnLeft_);
+            AddToColumn(column_ + 1, pixel, pixelUnits - columnLeft_);
+            MoveRight(pixelUnits);
+            ++i;
+        } else { // enlarging: a pixel across several
             AddSpan(pixelAt(i), pixelUnits);
             ++i;
         }

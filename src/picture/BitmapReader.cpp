@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -22,6 +23,43 @@ quint64 ChannelOf(quint32 pixel, quint32 mask)
     const quint64 value = (pixel & mask) >> shift;
     return (value * 255 + largest / 2) / largest;
 }
+
+// Plain blue-green-red pixels, `stride` values apart: a row's bytes, or the sums of `rows` rows.
+template <typename Value>
+auto BgrSums(const Value *values, qint64 stride, quint64 rows)
+{
+    return [=](qint64 first, qint64 n) {
+        quint64 red = 0, green = 0, blue = 0;
+        const Value *in = values + first * stride;
+        for (qint64 k = 0; k < n; ++k, in += stride) {
+            blue += in[0];
+            green += in[1];
+            red += in[2];
+        }
+        return Channels{{red, green, blue, 255 * rows * quint64(n)}};
+    };
+}
+
+template <typename Value>
+auto BgrPixel(const Value *values, qint64 stride, quint64 rows)
+{
+    return [=](qint64 i) {
+        const Value *in = values + i * stride;
+        return Channels{{in[2], in[1], in[0], 255 * rows}};
+    };
+}
+
+// Adds a piece of a row's bytes to the sums of the rows before it, byte by byte.
+void StackBytes(quint16 *sums, const uchar *bytes, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        sums[i] += bytes[i];
+}
+
+// Rows summed byte by byte before they are folded: 16 bits hold 257 of them; and a row of
+// more than a megabyte is folded as it comes, so that the sums stay small beside the board.
+constexpr qint64 kMostRowsSummed = 257;
+constexpr qint64 kLongestRowSummed = qint64(1) << 20;
 
 } // namespace
 
@@ -61,6 +99,10 @@ void BitmapReader::ReadHeader(QByteArrayView start, QImage &picture)
     fold_ = AreaAverage(header_.width, header_.height, target, !header_.topDown);
     paddedRow_ = (header_.width * header_.bitsPerPixel + 31) / 32 * 4;
     pixelBytes_ = (header_.width * header_.bitsPerPixel + 7) / 8;
+    plainBgr_ = header_.bitsPerPixel == 24 ||
+                (header_.bitsPerPixel == 32 && masks_ == std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0});
+    if (plainBgr_ && !runLength && pixelBytes_ <= kLongestRowSummed)
+        rowSums_.assign(size_t(pixelBytes_), 0);
     stage_ = Stage::Skip;
 }
 
@@ -112,29 +154,21 @@ QString BitmapReader::Finish(QImage &picture)
     return QString();
 }
 
+void BitmapReader::FoldSummedRows()
+{
+    const qint64 stride = header_.bitsPerPixel / 8;
+    const quint64 rows = quint64(rowsSummed_);
+    fold_.AddSummedRows(rowsSummed_, BgrSums(rowSums_.data(), stride, rows), BgrPixel(rowSums_.data(), stride, rows));
+    std::fill(rowSums_.begin(), rowSums_.end(), 0);
+    rowsSummed_ = rowsToSum_ = 0;
+}
+
 void BitmapReader::FoldPixels(const uchar *bytes, qint64 count)
 {
     auto fold = [&](qint64 stride, auto pixelAt) { fold_.Add(count, [&](qint64 i) { return pixelAt(bytes + i * stride); }); };
-    const bool plainBgr = header_.bitsPerPixel == 24 ||
-                          (header_.bitsPerPixel == 32 && masks_ == std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0});
-    if (plainBgr) { // nearly every bitmap: the loop that a large picture spends its time in
+    if (plainBgr_) { // nearly every bitmap
         const qint64 stride = header_.bitsPerPixel / 8;
-        fold_.Add(
-            count,
-            [&](qint64 first, qint64 n) {
-                quint64 red = 0, green = 0, blue = 0;
-                const uchar *in = bytes + first * stride;
-                for (qint64 k = 0; k < n; ++k, in += stride) {
-                    blue += in[0];
-                    green += in[1];
-                    red += in[2];
-                }
-                return Channels{{red, green, blue, 255 * quint64(n)}};
-            },
-            [&](qint64 i) {
-                const uchar *in = bytes + i * stride;
-                return Opaque(in[2], in[1], in[0]);
-            });
+        fold_.Add(count, BgrSums(bytes, stride, 1), BgrPixel(bytes, stride, 1));
     } else if (header_.bitsPerPixel == 8) {
         const Palette &palette = *palette_;
         fold(1, [&palette](const uchar *in) { return palette[*in]; });
@@ -172,8 +206,15 @@ qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
         paddingLeft_ -= taken;
         return taken;
     }
+    if (rowBytesRead_ == 0 && rowsSummed_ == 0 && !rowSums_.empty()) // the first of a run of rows
+        rowsToSum_ = qMin(fold_.RowsInsideTargetRow(), kMostRowsSummed);
     qsizetype taken = 0;
-    if (header_.bitsPerPixel < 8) {
+    if (rowsToSum_ > 1) {
+        // The rows that fall inside one target row are summed byte by byte, which costs little,
+        // and folded across once for them all.
+        taken = qsizetype(qMin<qint64>(size, pixelBytes_ - rowBytesRead_));
+        StackBytes(rowSums_.data() + rowBytesRead_, bytes, taken);
+    } else if (header_.bitsPerPixel < 8) {
         taken = qsizetype(qMin<qint64>(size, pixelBytes_ - rowBytesRead_));
         const int perByte = 8 / header_.bitsPerPixel;
         FoldIndexes(bytes, rowBytesRead_ * perByte, taken * perByte);
@@ -196,7 +237,12 @@ qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
     rowBytesRead_ += taken;
     if (rowBytesRead_ == pixelBytes_) {
         rowBytesRead_ = 0;
-        fold_.FinishRow(Channels());
+        if (rowsToSum_ > 1) {
+            if (++rowsSummed_ == rowsToSum_)
+                FoldSummedRows();
+        } else {
+            fold_.FinishRow(Channels());
+        }
         if (fold_.Complete())
             stage_ = Stage::Done; // the last row's padding carries nothing either
         else
