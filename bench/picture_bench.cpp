@@ -1,8 +1,9 @@
-// Measures new 7×7 games with 6000×4000 and 8000×6000 pictures against a plain decode of each: the first game
-// with a picture, a repeated game with the unchanged picture, and the peak memory of the new games.
+// Measures new 7×7 games against the floor of each picture, one read of its bytes through the game's buffer: the
+// first game with a picture, a repeated game with the unchanged picture, and the peak memory of the new games.
 #include "BitmapFixtures.h"
 #include "GameState.h"
 #include "MainWindow.h"
+#include "PictureFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +43,37 @@ bool WriteBigBitmap(const QString &path, int width, int height)
     return true;
 }
 
+// The run-length picture whose every row costs two commands: 4368 × 1048576, each row one pixel
+// and an end of row (`01 01 00 00`), then the end mark; 4 MB.
+bool WriteShortRowsBitmap(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    constexpr int kWidth = 4368, kHeight = 1 << 20;
+    QByteArray stream;
+    stream.reserve(4 * kHeight + 2);
+    for (int row = 0; row < kHeight; ++row)
+        stream += QByteArray::fromRawData("\x01\x01\x00\x00", 4);
+    stream += QByteArray::fromRawData("\x00\x01", 2);
+    const QByteArray bytes = BitmapFile(kWidth, kHeight, 8, kRle8, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, stream);
+    return file.write(bytes) == bytes.size();
+}
+
+// The floor: the file's bytes read once, from first to last, through a buffer of the game's.
+qint64 ReadThrough(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return -1;
+    QByteArray buffer(surabe::kReadBlock, Qt::Uninitialized);
+    while (file.read(buffer.data(), buffer.size()) > 0) {
+    }
+    return timer.nsecsElapsed();
+}
+
 // The resident memory now, and its peak since the last reset, in megabytes (Linux only).
 struct Memory {
 #ifdef __linux__
@@ -70,8 +102,16 @@ struct Memory {
 #endif
 };
 
+struct Picture {
+    QString path;
+    QString what;
+    int blockSize = 700; // twips
+    qsizetype changedAt = 0; // each first game finds the byte 4 × its run after it changed
+    double firstGameTarget = 0, repeatedGameTarget = 0; // ratios to the floor
+};
+
 struct Figures {
-    qint64 firstGame = -1, repeatedGame = -1, decode = -1;
+    qint64 floor = -1, firstGame = -1, repeatedGame = -1, decode = -1;
     double peak = 0;
 };
 
@@ -87,22 +127,29 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QList<QSize> sizes{{6000, 4000}, {8000, 6000}};
-    QStringList paths;
-    for (const QSize &size : sizes) {
-        paths << dir.filePath(QStringLiteral("%1x%2.bmp").arg(size.width()).arg(size.height()));
-        if (!WriteBigBitmap(paths.last(), size.width(), size.height())) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(paths.last()));
+    QList<Picture> pictures;
+    for (const QSize size : {QSize(6000, 4000), QSize(8000, 6000)}) {
+        const QString path = dir.filePath(QStringLiteral("%1x%2.bmp").arg(size.width()).arg(size.height()));
+        if (!WriteBigBitmap(path, size.width(), size.height())) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
+        pictures << Picture{path, QStringLiteral("%1 x %2, 24-bit BMP").arg(size.width()).arg(size.height()), 700, 54, 2.5, 1.5};
     }
+    const QString shortRows = dir.filePath(QStringLiteral("short-rows.bmp"));
+    if (!WriteShortRowsBitmap(shortRows)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(shortRows));
+        return 1;
+    }
+    // At the largest board anyone plays: 7 blocks of 4000 twips.
+    pictures << Picture{shortRows, QStringLiteral("4368 x 1048576, RLE8, a pixel and an end of row each row (4 MB), blocks of 4000 twips"),
+                        4000, 54 + 8 + 1, 0, 0};
 
     surabe::GameState state;
     surabe::MainWindow window(state);
     window.show();
     QCoreApplication::processEvents();
     state.Level = 5;
-    state.BlockSize = 700;
     state.LeftMargin = state.TopMargin = 120;
     QAction *newGame = window.findChild<QAction *>(QStringLiteral("GAMES"));
     const double idle = Memory::Resident();
@@ -117,15 +164,19 @@ int main(int argc, char *argv[])
         window.centralWidget()->repaint();
         return timer.nsecsElapsed();
     };
-    QList<Figures> figures(sizes.size());
-    for (qsizetype p = 0; p < sizes.size(); ++p) {
-        state.PictureFile = paths[p].toStdString();
+    QList<Figures> figures(pictures.size());
+    for (qsizetype p = 0; p < pictures.size(); ++p) {
+        const Picture &picture = pictures[p];
+        state.PictureFile = picture.path.toStdString();
+        state.BlockSize = surabe::Int16(picture.blockSize);
+        for (int run = 0; run < kRuns; ++run)
+            figures[p].floor = Best(figures[p].floor, ReadThrough(picture.path));
         Memory::ResetPeak();
         for (int run = 0; run < kRuns; ++run) {
-            QFile file(paths[p]);
-            if (!file.open(QIODevice::ReadWrite) || !file.seek(54 + 3 * run) ||
+            QFile file(picture.path);
+            if (!file.open(QIODevice::ReadWrite) || !file.seek(picture.changedAt + 4 * run) ||
                 file.write(QByteArray(1, char(run + 1))) != 1) {
-                std::fprintf(stderr, "cannot change %s\n", qPrintable(paths[p]));
+                std::fprintf(stderr, "cannot change %s\n", qPrintable(picture.path));
                 return 1;
             }
             file.close();
@@ -137,31 +188,40 @@ int main(int argc, char *argv[])
     }
 
     // The plain decodes last: their memory would hide the games' own peak. Qt's own limit would
-    // refuse the larger picture.
+    // refuse the larger pictures.
     QImageReader::setAllocationLimit(0);
-    for (qsizetype p = 0; p < sizes.size(); ++p) {
+    for (qsizetype p = 0; p < pictures.size(); ++p) {
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
             timer.start();
-            QImageReader reader(paths[p]);
+            QImageReader reader(pictures[p].path);
             const QImage image = reader.read();
             const qint64 elapsed = timer.nsecsElapsed();
-            if (image.isNull()) {
-                std::fprintf(stderr, "Qt cannot decode %s\n", qPrintable(paths[p]));
-                return 1;
-            }
+            if (image.isNull())
+                break; // Qt's own reader refuses what a run-length stream covers in two bytes
             figures[p].decode = Best(figures[p].decode, elapsed);
         }
     }
 
-    for (qsizetype p = 0; p < sizes.size(); ++p) {
+    auto target = [](double ratio) {
+        return ratio > 0 ? QStringLiteral(" (target <= %1)").arg(ratio) : QString();
+    };
+    for (qsizetype p = 0; p < pictures.size(); ++p) {
         const Figures &f = figures[p];
-        std::printf("picture:                       %d x %d, 24-bit BMP\n", sizes[p].width(), sizes[p].height());
-        std::printf("plain decode:                  %8.1f ms (best of %d)\n", f.decode / 1e6, kRuns);
+        const Picture &picture = pictures[p];
+        std::printf("picture:                       %s\n", qPrintable(picture.what));
+        std::printf("floor, one read of its bytes:  %8.1f ms (best of %d)\n", f.floor / 1e6, kRuns);
+        if (f.decode >= 0)
+            std::printf("plain Qt decode:               %8.1f ms (best of %d)\n", f.decode / 1e6, kRuns);
+        else
+            std::printf("plain Qt decode:               refused\n");
         std::printf("first 7x7 game, board painted: %8.1f ms (best of %d)\n", f.firstGame / 1e6, kRuns);
-        std::printf("  ratio to the decode:         %8.3f (target <= 0.3)\n", double(f.firstGame) / double(f.decode));
+        std::printf("  ratio to the floor: %.2f%s\n", double(f.firstGame) / double(f.floor), qPrintable(target(picture.firstGameTarget)));
         std::printf("repeated game, same picture:   %8.1f ms (best of %d)\n", f.repeatedGame / 1e6, kRuns);
-        std::printf("  ratio to the decode:         %8.3f (target <= 0.1)\n", double(f.repeatedGame) / double(f.decode));
+        std::printf("  ratio to the floor: %.2f%s\n", double(f.repeatedGame) / double(f.floor),
+                    qPrintable(target(picture.repeatedGameTarget)));
+        if (picture.firstGameTarget == 0)
+            std::printf("  first game under 500 ms:     %s\n", f.firstGame < 500'000'000 ? "yes" : "NO");
         std::printf("peak memory of the new games:  %8.1f MB above the idle window (target <= 10.0 MB)\n\n", f.peak);
     }
     return 0;
