@@ -222,7 +222,9 @@ int main(int argc, char *argv[])
                     qPrintable(target(picture.repeatedGameTarget)));
         if (picture.firstGameTarget == 0)
             std::printf("  first game under 500 ms:     %s\n", f.firstGame < 500'000'000 ? "yes" : "NO");
-        std::printf("peak memory of the new games:  %8.1f MB above the idle window (target <= 10.0 MB)\n\n", f.peak);
+        // At blocks of 4000 twips the board alone is 1866 pixels square, 14 MB an image.
+        std::printf("peak memory of the new games:  %8.1f MB above the idle window%s\n\n", f.peak,
+                    picture.blockSize == 700 ? " (target <= 10.0 MB)" : "");
     }
     return 0;
 }
