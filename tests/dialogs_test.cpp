@@ -1059,6 +1059,47 @@ private slots:
         }
     }
 
+    // A box of any height takes a font whose line fits it, or the smallest there is where none
+    // does; with a font so small that its line has no height, too.
+    void textBoxFitsAnyHeightWithAnyFont_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("a 0-px box") << 0.0 << 0;
+        QTest::newRow("a 1-px box") << 0.0 << 1;
+        QTest::newRow("a box half as tall as designed") << 0.0 << TwipsToPixels(372) / 2;
+        QTest::newRow("the designed box") << 0.0 << TwipsToPixels(372);
+        QTest::newRow("a font of a hundredth of a point in a 0-px box") << 0.01 << 0;
+        QTest::newRow("a font of 0.3 points in a 1-px box") << 0.3 << 1;
+        QTest::newRow("a font of 0.3 points in the designed box") << 0.3 << TwipsToPixels(372);
+    }
+
+    void textBoxFitsAnyHeightWithAnyFont()
+    {
+        QFETCH(qreal, points);
+        QFETCH(int, pixels);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        if (points > 0) {
+            QFont font = before;
+            font.setPointSizeF(points);
+            QApplication::setFont(font);
+        }
+        QWidget window; // a window of no height is never shown
+        window.resize(TwipsToPixels(2172), TwipsToPixels(372));
+        auto *box = new TextBox(&window);
+        box->setText(QStringLiteral("1200"));
+        box->setGeometry(0, 0, TwipsToPixels(2172), pixels);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int room = box->TextRect().height();
+        const QByteArray message = "a room of " + QByteArray::number(room) + " px, a font of " +
+                                   QByteArray::number(QFontInfo(box->font()).pixelSize()) + " px";
+        QVERIFY2(LineFits(box->font(), room) || QFontInfo(box->font()).pixelSize() <= 1, message.constData());
+        const QRect ink = DarkBounds(box->grab().toImage());
+        QVERIFY2(ink.isEmpty() || box->TextRect().contains(ink), message.constData());
+    }
+
     // Han characters are drawn in their Japanese forms, whatever CJK face the system offers first.
     void japaneseTextIsDrawnInAJapaneseFace()
     {

@@ -21,9 +21,13 @@ const QString kSample = QStringLiteral("ÉAgjy09ｱｶﾞ漢字かなカナ【�
 // The font with the largest pixel size, up to its own, whose line fits in `room`.
 QFont LargestFitting(QFont font, int room)
 {
-    int pixels = QFontInfo(font).pixelSize();
+    int pixels = qMax(1, QFontInfo(font).pixelSize());
+    // A first guess in proportion to the line, which a font of a fraction of a point has none of,
+    // and which a box with no room at all cannot hold at any size.
     const int tall = QFontMetrics(font).height();
-    if (tall > room)
+    if (room <= 0)
+        pixels = 1;
+    else if (tall > room)
         pixels = qBound(1, pixels * room / tall + 2, pixels);
     font.setPixelSize(pixels);
     while (pixels > 1 && !LineFits(font, room))
