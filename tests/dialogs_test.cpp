@@ -202,6 +202,36 @@ void ExpectWholeTextInside(QLineEdit *box, const char *where, const QFont &legib
     QVERIFY2(4 * ink.height() >= 3 * large.height(), message.constData());
 }
 
+// The darkest value (the largest of red, green and blue) of the pixels inside `area`, 0 black to 255 white.
+int Darkest(const QImage &image, const QRect &area)
+{
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            darkest = qMin(darkest, qMax(pixel.red(), qMax(pixel.green(), pixel.blue())));
+        }
+    return darkest;
+}
+
+// Digits in a box stand at least as tall as the same digits in the labels' font beside it, and
+// are as dark.
+void ExpectDigitsAsTallAsTheLabels(QLineEdit *box, const char *where, const QFont &labels)
+{
+    box->setText(QStringLiteral("0123456789"));
+    const QImage shown = box->grab().toImage();
+    const QImage free = FreeText(box->text(), labels, shown.devicePixelRatio());
+    const QRect ink = DarkBounds(shown), wanted = DarkBounds(free);
+    QVERIFY2(!wanted.isEmpty(), where);
+    const int darkest = ink.isEmpty() ? 255 : Darkest(shown, ink), wantedDarkest = Darkest(free, wanted);
+    const QByteArray message = QByteArray(where) + ": digits " + QByteArray::number(ink.height()) +
+                               " pixels tall, their darkest pixel " + QByteArray::number(darkest) +
+                               "; in the labels' font " + QByteArray::number(wanted.height()) + " tall, " +
+                               QByteArray::number(wantedDarkest);
+    QVERIFY2(ink.height() >= wanted.height(), message.constData());
+    QVERIFY2(darkest <= wantedDarkest + 32, message.constData());
+}
+
 // Whether a font's face draws serifs, seen in its capital I drawn large: a sans face's is a plain
 // bar, no wider at its ends than at its middle.
 bool DrawsSerifs(QFont font)
@@ -1042,9 +1072,10 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("pixels");
         QTest::addColumn<bool>("defaultKept");
-        QTest::newRow("the default font") << QString() << 0 << true;
-        QTest::newRow("a line taller than the box") << QString() << 40 << false;
-        QTest::newRow("a face whose line is four ems tall") << QStringLiteral("DejaVu Tall") << 0 << false;
+        QTest::addColumn<bool>("asTallAsTheLabels"); // where the labels' letters would fit the box
+        QTest::newRow("the default font") << QString() << 0 << true << true;
+        QTest::newRow("a line taller than the box") << QString() << 40 << false << false;
+        QTest::newRow("a face whose line is four ems tall") << QStringLiteral("DejaVu Tall") << 0 << false << true;
     }
 
     void textBoxesShowTheirWholeLineWhateverTheFont()
@@ -1052,6 +1083,7 @@ private slots:
         QFETCH(QString, family);
         QFETCH(int, pixels);
         QFETCH(bool, defaultKept);
+        QFETCH(bool, asTallAsTheLabels);
         const QFont before = QApplication::font();
         const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
         QFont font = before;
@@ -1093,6 +1125,10 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
                 QCOMPARE(box->font() == QApplication::font(), defaultKept);
+                if (asTallAsTheLabels)
+                    ExpectDigitsAsTallAsTheLabels(box, where.constData(), dialog->findChild<QLabel *>()->font());
+                if (QTest::currentTestFailed())
+                    return;
             }
         }
     }
