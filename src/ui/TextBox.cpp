@@ -126,11 +126,12 @@ void TextBox::FitFont()
         return; // the default font wherever it fits
     // Else its size in a face whose line fits there: its own faces or, where their line is far
     // taller than their letters (a math face's is), the sans faces, Japanese first, whose line
-    // is as tall as a UI face's. Smaller only in a box too small for that size in any face.
-    // The boxes of a dialog share their font and their height: one fitting serves them all.
-    static QHash<QPair<QString, int>, QFont> fitted;
+    // is as tall as a UI face's. Smaller only in a box too small for that size in any face. The
+    // boxes of a dialog share their font and their height, and one fitting serves them all.
+    static QHash<QPair<QString, int>, QPair<QStringList, int>> fitted; // families and pixel size
     const QPair<QString, int> key(font().families().join(u',') + u';' + font().key(), room);
-    if (!fitted.contains(key)) {
+    auto found = fitted.constFind(key);
+    if (found == fitted.constEnd()) {
         static const QStringList sans = SansFaces();
         QList<QFont> faces{font()};
         for (const QString &family : sans) {
@@ -139,13 +140,14 @@ void TextBox::FitFont()
             faces << face;
         }
         const QFont best = Fitting(font(), faces, room);
-        QFont chosen;
-        if (best.families() != font().families())
-            chosen.setFamilies(best.families());
-        chosen.setPixelSize(best.pixelSize());
-        fitted.insert(key, chosen);
+        // Its own faces are left to inherit.
+        const QStringList families = best.families() != font().families() ? best.families() : QStringList();
+        found = fitted.insert(key, {families, best.pixelSize()});
     }
-    const QFont chosen = fitted.value(key);
+    QFont chosen;
+    if (!found->first.isEmpty())
+        chosen.setFamilies(found->first);
+    chosen.setPixelSize(found->second);
     setFont(chosen);
 }
 
