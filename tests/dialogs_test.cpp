@@ -234,18 +234,19 @@ void ExpectDigitsAsTallAsTheLabels(QLineEdit *box, const char *where, const QFon
     QVERIFY2(darkest <= wantedDarkest + 32, message.constData());
 }
 
-// Whether a font's face draws serifs, seen in its capital I drawn large: a sans face's is a plain
-// bar, no wider at its ends than at its middle.
+// Whether a font's face draws serifs, seen in its small l drawn large: a sans face's is a plain
+// bar, hardly wider at its ends than at its middle. (Not the capital I, which Tahoma gives serifs
+// to tell it from the l.)
 bool DrawsSerifs(QFont font)
 {
     font.setPixelSize(64);
-    const QImage drawn = FreeText(QStringLiteral("I"), font, 1);
+    const QImage drawn = FreeText(QStringLiteral("l"), font, 1);
     const QRect ink = DarkBounds(drawn);
     QList<int> widths;
     for (int y = ink.top(); y <= ink.bottom(); ++y)
         widths << DarkBounds(drawn.copy(ink.left(), y, ink.width(), 1)).width();
     std::sort(widths.begin(), widths.end());
-    return !widths.isEmpty() && widths.last() > widths.at(widths.size() / 2) + 2;
+    return !widths.isEmpty() && widths.last() > widths.at(widths.size() / 2) * 3 / 2 + 1;
 }
 
 // A face installed for the test from the tests' resources, made tall-lined where asked under a
