@@ -25,6 +25,7 @@ if [[ "${1:-}" != --no-tests ]]; then
     # for them until the test's time ran out.
     export WINEPREFIX=$PWD/build-windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     scripts/wine-prefix.sh "$WINEPREFIX"
+    scripts/wine-prefix.sh --bare "$PWD/build-windows/wineprefix-bare" # the dialogs' fonts as a Wine user has them
     wineserver -k 2>/dev/null || true # the one that made the prefix would end in a moment
     wineserver -p
     wine cmd /c exit >/dev/null 2>&1 </dev/null # a console program: no desktop is made without a display

@@ -2,6 +2,7 @@
 #include "GameState.h"
 #include "JapaneseFont.h"
 #include "MainWindow.h"
+#include "SansFaces.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     surabe::PreferJapaneseFaces();
+    surabe::PreferSansFaces();
     // Wayland has the window name its desktop entry, for the entry's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.surabe.Surabe"));
     surabe::GameState state;

@@ -8,6 +8,7 @@
 #include "PictureDialog.h"
 #include "SettingsDialog.h"
 #include "QtTestSupport.h"
+#include "SansFaces.h"
 #include "Text.h"
 #include "TextBox.h"
 #include "Twips.h"
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace surabe {
 
@@ -142,8 +145,8 @@ QRect DarkBounds(const QImage &image)
     return bounds;
 }
 
-// The bounds of a text drawn freely, on a white image of the given pixel ratio.
-QRect FreeInk(const QString &text, const QFont &font, qreal ratio)
+// A text drawn freely, black on a white image of the given pixel ratio.
+QImage FreeText(const QString &text, const QFont &font, qreal ratio)
 {
     const QFontMetrics metrics(font);
     QImage free((QSizeF(metrics.horizontalAdvance(text) + 4 * metrics.height(), 3 * metrics.height()) * ratio).toSize(),
@@ -155,7 +158,21 @@ QRect FreeInk(const QString &text, const QFont &font, qreal ratio)
     painter.setPen(Qt::black);
     painter.drawText(QPoint(2 * metrics.height(), metrics.height() + metrics.ascent()), text);
     painter.end();
-    return DarkBounds(free);
+    return free;
+}
+
+// The bounds of a text drawn freely.
+QRect FreeInk(const QString &text, const QFont &font, qreal ratio)
+{
+    return DarkBounds(FreeText(text, font, ratio));
+}
+
+// The pixels of a grab of the box, at its pixel ratio, that lie wholly in its room for the line.
+QRect DeviceRoom(const TextBox &box, qreal ratio)
+{
+    const QRectF room = QRectF(box.TextRect()); // its right and bottom lie past its last pixels
+    return QRect(QPoint(qCeil(room.left() * ratio), qCeil(room.top() * ratio)),
+                 QPoint(qFloor(room.right() * ratio) - 1, qFloor(room.bottom() * ratio) - 1));
 }
 
 // The text of a box is drawn whole inside it: its dark pixels stand inside the room for the
@@ -167,9 +184,7 @@ void ExpectWholeTextInside(QLineEdit *box, const char *where, const QFont &legib
     QVERIFY2(textBox, where);
     const QImage shown = box->grab().toImage();
     const qreal ratio = shown.devicePixelRatio();
-    const QRectF roomF = QRectF(textBox->TextRect()); // its right and bottom lie past its last pixels
-    const QRect room(QPoint(qCeil(roomF.left() * ratio), qCeil(roomF.top() * ratio)),
-                     QPoint(qFloor(roomF.right() * ratio) - 1, qFloor(roomF.bottom() * ratio) - 1));
+    const QRect room = DeviceRoom(*textBox, ratio);
     const QRect ink = DarkBounds(shown);
     const QRect wanted = FreeInk(box->text(), box->font(), ratio);
     const QRect large = FreeInk(box->text(), legible, ratio);
@@ -187,6 +202,64 @@ void ExpectWholeTextInside(QLineEdit *box, const char *where, const QFont &legib
     QVERIFY2(ink.left() >= room.left() && ink.right() <= room.right(), message.constData());
     QVERIFY2(qAbs(ink.width() - wanted.width()) <= 1 && qAbs(ink.height() - wanted.height()) <= 1, message.constData());
     QVERIFY2(4 * ink.height() >= 3 * large.height(), message.constData());
+}
+
+// The darkest value (the largest of red, green and blue) of the pixels inside `area`, 0 black to 255 white.
+int Darkest(const QImage &image, const QRect &area)
+{
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            darkest = qMin(darkest, qMax(pixel.red(), qMax(pixel.green(), pixel.blue())));
+        }
+    return darkest;
+}
+
+// Digits in a box stand at least as tall as the same digits in the labels' font beside it, and
+// are as dark.
+void ExpectDigitsAsTallAsTheLabels(QLineEdit *box, const char *where, const QFont &labels)
+{
+    box->setText(QStringLiteral("0123456789"));
+    const QImage shown = box->grab().toImage();
+    const QImage free = FreeText(box->text(), labels, shown.devicePixelRatio());
+    const QRect ink = DarkBounds(shown), wanted = DarkBounds(free);
+    QVERIFY2(!wanted.isEmpty(), where);
+    const int darkest = ink.isEmpty() ? 255 : Darkest(shown, ink), wantedDarkest = Darkest(free, wanted);
+    const QByteArray message = QByteArray(where) + ": digits " + QByteArray::number(ink.height()) +
+                               " pixels tall, their darkest pixel " + QByteArray::number(darkest) +
+                               "; in the labels' font " + QByteArray::number(wanted.height()) + " tall, " +
+                               QByteArray::number(wantedDarkest);
+    QVERIFY2(ink.height() >= wanted.height(), message.constData());
+    QVERIFY2(darkest <= wantedDarkest + 32, message.constData());
+}
+
+// Whether a font's face draws serifs, seen in its small l drawn large: a sans face's is a plain
+// bar, hardly wider at its ends than at its middle. (Not the capital I, which Tahoma gives serifs
+// to tell it from the l.)
+bool DrawsSerifs(QFont font)
+{
+    font.setPixelSize(64);
+    const QImage drawn = FreeText(QStringLiteral("l"), font, 1);
+    const QRect ink = DarkBounds(drawn);
+    QList<int> widths;
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        widths << DarkBounds(drawn.copy(ink.left(), y, ink.width(), 1)).width();
+    std::sort(widths.begin(), widths.end());
+    return !widths.isEmpty() && widths.last() > widths.at(widths.size() / 2) * 3 / 2 + 1;
+}
+
+// A face installed for the test from the tests' resources, made tall-lined where asked under a
+// name as long as its own (the name table keeps its lengths): its family.
+QString InstallFace(const QString &file, const QByteArray &family, const QByteArray &tallLined = {})
+{
+    QFile source(QStringLiteral(":/fonts/") + file);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray face = tallLined.isEmpty() ? source.readAll() : TallLinedFace(source.readAll(), family, tallLined);
+    const QStringList installed = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(face));
+    const QString wanted = QString::fromLatin1(tallLined.isEmpty() ? family : tallLined);
+    return installed.contains(wanted) ? wanted : QString();
 }
 
 // The faces that draw the Han characters and kana of a text.
@@ -1002,9 +1075,10 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("pixels");
         QTest::addColumn<bool>("defaultKept");
-        QTest::newRow("the default font") << QString() << 0 << true;
-        QTest::newRow("a line taller than the box") << QString() << 40 << false;
-        QTest::newRow("a face whose line is four ems tall") << QStringLiteral("DejaVu Tall") << 0 << false;
+        QTest::addColumn<bool>("asTallAsTheLabels"); // where the labels' letters would fit the box
+        QTest::newRow("the default font") << QString() << 0 << true << true;
+        QTest::newRow("a line taller than the box") << QString() << 40 << false << false;
+        QTest::newRow("a face whose line is four ems tall") << QStringLiteral("DejaVu Tall") << 0 << false << true;
     }
 
     void textBoxesShowTheirWholeLineWhateverTheFont()
@@ -1012,22 +1086,21 @@ private slots:
         QFETCH(QString, family);
         QFETCH(int, pixels);
         QFETCH(bool, defaultKept);
+        QFETCH(bool, asTallAsTheLabels);
         const QFont before = QApplication::font();
         const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
         QFont font = before;
         if (!family.isEmpty()) {
-            QFile source(QStringLiteral(":/fonts/DejaVuSans.ttf"));
-            QVERIFY(source.open(QIODevice::ReadOnly));
-            const QByteArray tall = TallLinedFace(source.readAll(), "DejaVu Sans", family.toLatin1());
-            QVERIFY(!tall.isEmpty());
-            const int id = QFontDatabase::addApplicationFontFromData(tall);
-            QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(family));
+            QCOMPARE(InstallFace(QStringLiteral("DejaVuSans.ttf"), "DejaVu Sans", family.toLatin1()), family);
             font.setFamilies({family});
-            PreferJapaneseFaces(); // as at start-up, where the face would have been installed
         }
         if (pixels > 0)
             font.setPixelSize(pixels);
         QApplication::setFont(font);
+        // As at start-up, where the face would have been installed.
+        PreferJapaneseFaces();
+        PreferSansFaces();
+        font = QApplication::font();
         const int room = TwipsToPixels(372);
         QVERIFY2(defaultKept == (QFontMetrics(font).height() < room), "the case does not show what it is for");
 
@@ -1055,8 +1128,105 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
                 QCOMPARE(box->font() == QApplication::font(), defaultKept);
+                if (asTallAsTheLabels)
+                    ExpectDigitsAsTallAsTheLabels(box, where.constData(), dialog->findChild<QLabel *>()->font());
+                if (QTest::currentTestFailed())
+                    return;
             }
         }
+    }
+
+    // The dialogs are drawn in a sans face whatever face the system's default is: that face where
+    // it is one, else the sans faces the system has.
+    void dialogsAreDrawnInASansFace_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("family");
+        QTest::addColumn<QByteArray>("tallLined");
+        QTest::newRow("the system's default face") << QString() << QByteArray() << QByteArray();
+        QTest::newRow("a serif face") << QStringLiteral("DejaVuSerif.ttf") << QByteArray("DejaVu Serif") << QByteArray();
+        QTest::newRow("a serif face whose line is four ems tall")
+            << QStringLiteral("DejaVuSerif.ttf") << QByteArray("DejaVu Serif") << QByteArray("DejaVu Lofty");
+    }
+
+    void dialogsAreDrawnInASansFace()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, family);
+        QFETCH(QByteArray, tallLined);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        QFont font = before;
+        if (!file.isEmpty()) {
+            const QString installed = InstallFace(file, family, tallLined);
+            QVERIFY(!installed.isEmpty());
+            font.setFamilies({installed});
+            QApplication::setFont(font);
+            QVERIFY2(DrawsSerifs(font), "the case does not show what it is for");
+        }
+        PreferJapaneseFaces(); // as at start-up
+        PreferSansFaces();
+        if (!DrawsSerifs(font))
+            QCOMPARE(QApplication::font(), font); // the default where it is a sans face
+
+        GameState state;
+        SettingsDialog settings(state);
+        PictureDialog picture(state);
+        for (QDialog *dialog : std::initializer_list<QDialog *>{&settings, &picture}) {
+            for (QWidget *control : dialog->findChildren<QWidget *>()) {
+                if (control->objectName().isEmpty())
+                    continue; // the parts of a control
+                const QByteArray where = dialog->objectName().toLatin1() + "." + control->objectName().toLatin1() +
+                                         ": " + QFontInfo(control->font()).family().toUtf8();
+                QVERIFY2(!DrawsSerifs(control->font()), where.constData());
+            }
+        }
+    }
+
+    // A box of any height takes a font whose line fits it, or the smallest there is where none
+    // does; with a font so small that its line has no height, too.
+    void textBoxFitsAnyHeightWithAnyFont_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("a 0-px box") << 0.0 << 0;
+        QTest::newRow("a 1-px box") << 0.0 << 1;
+        QTest::newRow("a box half as tall as designed") << 0.0 << TwipsToPixels(372) / 2;
+        QTest::newRow("the designed box") << 0.0 << TwipsToPixels(372);
+        QTest::newRow("a font of a hundredth of a point in a 0-px box") << 0.01 << 0;
+        QTest::newRow("a font of 0.3 points in a 1-px box") << 0.3 << 1;
+        QTest::newRow("a font of 0.3 points in the designed box") << 0.3 << TwipsToPixels(372);
+    }
+
+    void textBoxFitsAnyHeightWithAnyFont()
+    {
+        QFETCH(qreal, points);
+        QFETCH(int, pixels);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        if (points > 0) {
+            QFont font = before;
+            font.setPointSizeF(points);
+            QApplication::setFont(font);
+        }
+        QWidget window; // a window of no height is never shown
+        window.resize(TwipsToPixels(2172), TwipsToPixels(372));
+        auto *box = new TextBox(&window);
+        box->setText(QStringLiteral("1200"));
+        box->setFocusPolicy(Qt::NoFocus); // no cursor in it
+        box->setGeometry(0, 0, TwipsToPixels(2172), pixels);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int room = box->TextRect().height();
+        const QByteArray message = "a room of " + QByteArray::number(room) + " px, a font of " +
+                                   QByteArray::number(QFontInfo(box->font()).pixelSize()) + " px";
+        QVERIFY2(LineFits(box->font(), room) || QFontInfo(box->font()).pixelSize() <= 1, message.constData());
+        const QImage shown = box->grab().toImage();
+        const QRect ink = DarkBounds(shown), inside = DeviceRoom(*box, shown.devicePixelRatio());
+        const QByteArray where = message + ", ink from row " + QByteArray::number(ink.top()) + " to " +
+                                 QByteArray::number(ink.bottom()) + " of rows " + QByteArray::number(inside.top()) +
+                                 " to " + QByteArray::number(inside.bottom()) + " inside";
+        QVERIFY2(ink.isEmpty() || inside.contains(ink), where.constData());
     }
 
     // Han characters are drawn in their Japanese forms, whatever CJK face the system offers first.

@@ -1,9 +1,10 @@
-// The dialogs' single-line text box: its whole line of text shows within the box's fixed height, whatever the font.
+// The dialogs' single-line text box: its whole line shows in the box's fixed height, at the labels' size where any face allows.
 #include "TextBox.h"
 
-#include "JapaneseFont.h"
+#include "SansFaces.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QFontMetrics>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -18,17 +19,60 @@ namespace {
 // higher than the font itself.
 const QString kSample = QStringLiteral("ÉAgjy09ｱｶﾞ漢字かなカナ【│】");
 
-// The font with the largest pixel size, up to its own, whose line fits in `room`.
-QFont LargestFitting(QFont font, int room)
+// The boxes hold numbers: their digits are what must stand as tall as the labels' beside them.
+const QString kDigits = QStringLiteral("0123456789");
+
+QFont AtPixels(QFont font, int pixels)
 {
-    int pixels = QFontInfo(font).pixelSize();
-    const int tall = QFontMetrics(font).height();
-    if (tall > room)
-        pixels = qBound(1, pixels * room / tall + 2, pixels);
-    font.setPixelSize(pixels);
-    while (pixels > 1 && !LineFits(font, room))
-        font.setPixelSize(--pixels);
+    font.setPixelSize(qMax(1, pixels));
     return font;
+}
+
+int DigitsTall(const QFont &font)
+{
+    return QFontMetrics(font).tightBoundingRect(kDigits).height();
+}
+
+// The largest pixel size, up to `pixels`, at which the font's line fits in `room`; 0 where none does.
+int LargestFitting(const QFont &font, int pixels, int room)
+{
+    if (room <= 0)
+        return 0;
+    // A first guess in proportion to the line, which a font of a fraction of a point has none of.
+    const int tall = QFontMetrics(AtPixels(font, pixels)).height();
+    if (tall > room && tall > 0)
+        pixels = qMin(pixels, pixels * room / tall + 2);
+    for (; pixels >= 1; --pixels)
+        if (LineFits(AtPixels(font, pixels), room))
+            return pixels;
+    return 0;
+}
+
+// The font, of those given in the order given, that draws the digits at least as tall as
+// `standard` does, at its size or the least above it that does so, in a line that fits in
+// `room`; else, the box too small for that, the one whose line fits with the tallest digits.
+QFont Fitting(const QFont &standard, const QList<QFont> &faces, int room)
+{
+    const int pixels = qMax(1, QFontInfo(standard).pixelSize());
+    const int digits = DigitsTall(standard);
+    for (const QFont &face : faces) {
+        int size = pixels;
+        while (DigitsTall(AtPixels(face, size)) < digits && size < 2 * pixels)
+            ++size;
+        if (LineFits(AtPixels(face, size), room))
+            return AtPixels(face, size);
+    }
+    QFont best = AtPixels(standard, 1);
+    int tallest = -1;
+    for (const QFont &face : faces) {
+        const int size = LargestFitting(face, pixels, room);
+        const QFont fitting = AtPixels(face, size);
+        if (size > 0 && DigitsTall(fitting) > tallest) {
+            best = fitting;
+            tallest = DigitsTall(fitting);
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -80,22 +124,30 @@ void TextBox::FitFont()
     const int room = TextRect().height();
     if (LineFits(font(), room))
         return; // the default font wherever it fits
-    // Else the largest font whose line fits: the default faces made smaller, or, where their line
-    // is far taller than their letters (a math face's is), the Japanese faces, which draw Latin
-    // too and whose line is as tall as a UI face's.
-    static const QStringList japanese = JapaneseFaces();
-    QFont best = LargestFitting(font(), room);
-    if (!japanese.isEmpty()) {
-        QFont sane = font();
-        sane.setFamilies(japanese);
-        const QFont other = LargestFitting(sane, room);
-        if (other.pixelSize() > best.pixelSize())
-            best = other;
+    // Else its size in a face whose line fits there: its own faces or, where their line is far
+    // taller than their letters (a math face's is), the sans faces, Japanese first, whose line
+    // is as tall as a UI face's. Smaller only in a box too small for that size in any face. The
+    // boxes of a dialog share their font and their height, and one fitting serves them all.
+    static QHash<QPair<QString, int>, QPair<QStringList, int>> fitted; // families and pixel size
+    const QPair<QString, int> key(font().families().join(u',') + u';' + font().key(), room);
+    auto found = fitted.constFind(key);
+    if (found == fitted.constEnd()) {
+        static const QStringList sans = SansFaces();
+        QList<QFont> faces{font()};
+        for (const QString &family : sans) {
+            QFont face = font();
+            face.setFamilies({family});
+            faces << face;
+        }
+        const QFont best = Fitting(font(), faces, room);
+        // Its own faces are left to inherit.
+        const QStringList families = best.families() != font().families() ? best.families() : QStringList();
+        found = fitted.insert(key, {families, best.pixelSize()});
     }
     QFont chosen;
-    if (best.families() != font().families())
-        chosen.setFamilies(best.families());
-    chosen.setPixelSize(best.pixelSize());
+    if (!found->first.isEmpty())
+        chosen.setFamilies(found->first);
+    chosen.setPixelSize(found->second);
     setFont(chosen);
 }
 

@@ -1,4 +1,4 @@
-// The dialogs' single-line text box: its whole line of text shows within the box's fixed height, whatever the font.
+// The dialogs' single-line text box: its whole line shows in the box's fixed height, at the labels' size where any face allows.
 #pragma once
 
 #include <QLineEdit>
