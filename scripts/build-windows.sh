@@ -39,6 +39,7 @@ if [[ "${1:-}" != --no-tests ]]; then
         -D CPACK_PACKAGE_FILE_NAME=surabe-0.9.0-win64 -B older-installer >/dev/null)
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
     tests/install/windows_installer_test.sh "build-windows/surabe-$version-win64.exe" \
-        build-windows/older-installer/surabe-0.9.0-win64.exe build-windows/auto.bmp
+        build-windows/older-installer/surabe-0.9.0-win64.exe build-windows/auto.bmp \
+        "build-windows/surabe-$version-win64.zip"
 fi
 ls -l build-windows/surabe.exe build-windows/surabe-*-win64.*
