@@ -2,8 +2,18 @@
 # Builds Surabe for 64-bit Windows on Debian: a static Qt (built once and cached), the game as one
 # surabe.exe in build-windows/, its tests run as Windows programs through Wine, and what a player
 # downloads: build-windows/surabe-<version>-win64.zip and the installer surabe-<version>-win64.exe.
+# With a code-signing certificate (SURABE_SIGN_PKCS12, a PKCS#12 file, and SURABE_SIGN_PASSWORD,
+# its password) surabe.exe, the uninstaller and the installer are signed as they are packed.
 # Usage: scripts/build-windows.sh [--no-tests]
 set -euo pipefail
+if [[ -n ${SURABE_SIGN_PKCS12:-} ]]; then
+    # Checked now rather than after the build; named from here on by a path that does not depend
+    # on the folder it is used in.
+    [[ -f $SURABE_SIGN_PKCS12 && -r $SURABE_SIGN_PKCS12 ]] ||
+        { echo "SURABE_SIGN_PKCS12: no readable certificate file $SURABE_SIGN_PKCS12" >&2; exit 1; }
+    SURABE_SIGN_PKCS12=$(readlink -f "$SURABE_SIGN_PKCS12")
+    export SURABE_SIGN_PKCS12
+fi
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/install-deps.sh --windows
@@ -41,5 +51,12 @@ if [[ "${1:-}" != --no-tests ]]; then
     tests/install/windows_installer_test.sh "build-windows/surabe-$version-win64.exe" \
         build-windows/older-installer/surabe-0.9.0-win64.exe build-windows/auto.bmp \
         "build-windows/surabe-$version-win64.zip"
+    tests/install/windows_signing_test.sh build-windows
 fi
 ls -l build-windows/surabe.exe build-windows/surabe-*-win64.*
+if [[ -n ${SURABE_SIGN_PKCS12:-} ]]; then
+    echo "The zip's surabe.exe, the uninstaller and the installer are signed with $SURABE_SIGN_PKCS12."
+else
+    echo "The download is UNSIGNED: Windows will warn that its publisher is unknown. To sign it, set"
+    echo "SURABE_SIGN_PKCS12 (a PKCS#12 certificate file) and SURABE_SIGN_PASSWORD (see README.md)."
+fi
