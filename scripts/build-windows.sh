@@ -15,6 +15,17 @@ if [[ -n ${SURABE_SIGN_PKCS12:-} ]]; then
     export SURABE_SIGN_PKCS12
 fi
 cd "$(dirname "$0")/.."
+# Times in the download are the commit's, so that two builds of one commit are the same bytes; a
+# copy of the tree without its history is given SOURCE_DATE_EPOCH.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || true)
+fi
+if [[ -n $SOURCE_DATE_EPOCH ]]; then
+    export SOURCE_DATE_EPOCH
+else
+    unset SOURCE_DATE_EPOCH
+    echo "No commit and no SOURCE_DATE_EPOCH: the download takes the build's times and is not reproducible" >&2
+fi
 scripts/install-deps.sh
 scripts/install-deps.sh --windows
 
@@ -42,7 +53,8 @@ if [[ "${1:-}" != --no-tests ]]; then
     ctest --preset windows --parallel "$(nproc)"
 fi
 
-(cd build-windows && cpack >/dev/null)
+# The zip's DOS times are local times: the same on every machine in UTC.
+(cd build-windows && TZ=UTC cpack >/dev/null)
 if [[ "${1:-}" != --no-tests ]]; then
     # The installer's upgrade is tested from an older version: the same files, packed as 0.9.0.
     (cd build-windows && cpack -G NSIS -D CPACK_PACKAGE_VERSION=0.9.0 \
