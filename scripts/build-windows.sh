@@ -2,9 +2,30 @@
 # Builds Surabe for 64-bit Windows on Debian: a static Qt (built once and cached), the game as one
 # surabe.exe in build-windows/, its tests run as Windows programs through Wine, and what a player
 # downloads: build-windows/surabe-<version>-win64.zip and the installer surabe-<version>-win64.exe.
+# With a code-signing certificate (SURABE_SIGN_PKCS12, a PKCS#12 file, and SURABE_SIGN_PASSWORD,
+# its password) surabe.exe, the uninstaller and the installer are signed as they are packed.
 # Usage: scripts/build-windows.sh [--no-tests]
 set -euo pipefail
+if [[ -n ${SURABE_SIGN_PKCS12:-} ]]; then
+    # Checked now rather than after the build; named from here on by a path that does not depend
+    # on the folder it is used in.
+    [[ -f $SURABE_SIGN_PKCS12 && -r $SURABE_SIGN_PKCS12 ]] ||
+        { echo "SURABE_SIGN_PKCS12: no readable certificate file $SURABE_SIGN_PKCS12" >&2; exit 1; }
+    SURABE_SIGN_PKCS12=$(readlink -f "$SURABE_SIGN_PKCS12")
+    export SURABE_SIGN_PKCS12
+fi
 cd "$(dirname "$0")/.."
+# Times in the download are the commit's, so that two builds of one commit are the same bytes; a
+# copy of the tree without its history is given SOURCE_DATE_EPOCH.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || true)
+fi
+if [[ -n $SOURCE_DATE_EPOCH ]]; then
+    export SOURCE_DATE_EPOCH
+else
+    unset SOURCE_DATE_EPOCH
+    echo "No commit and no SOURCE_DATE_EPOCH: the download takes the build's times and is not reproducible" >&2
+fi
 scripts/install-deps.sh
 scripts/install-deps.sh --windows
 
@@ -33,13 +54,22 @@ if [[ "${1:-}" != --no-tests ]]; then
     ctest --preset windows --parallel "$(nproc)"
 fi
 
-(cd build-windows && cpack >/dev/null)
+# The zip's DOS times are local times: the same on every machine in UTC.
+(cd build-windows && TZ=UTC cpack >/dev/null)
 if [[ "${1:-}" != --no-tests ]]; then
     # The installer's upgrade is tested from an older version: the same files, packed as 0.9.0.
     (cd build-windows && cpack -G NSIS -D CPACK_PACKAGE_VERSION=0.9.0 \
         -D CPACK_PACKAGE_FILE_NAME=surabe-0.9.0-win64 -B older-installer >/dev/null)
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
     tests/install/windows_installer_test.sh "build-windows/surabe-$version-win64.exe" \
-        build-windows/older-installer/surabe-0.9.0-win64.exe build-windows/auto.bmp
+        build-windows/older-installer/surabe-0.9.0-win64.exe build-windows/auto.bmp \
+        "build-windows/surabe-$version-win64.zip"
+    tests/install/windows_signing_test.sh build-windows
 fi
 ls -l build-windows/surabe.exe build-windows/surabe-*-win64.*
+if [[ -n ${SURABE_SIGN_PKCS12:-} ]]; then
+    echo "The zip's surabe.exe, the uninstaller and the installer are signed with $SURABE_SIGN_PKCS12."
+else
+    echo "The download is UNSIGNED: Windows will warn that its publisher is unknown. To sign it, set"
+    echo "SURABE_SIGN_PKCS12 (a PKCS#12 certificate file) and SURABE_SIGN_PASSWORD (see README.md)."
+fi

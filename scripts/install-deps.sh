@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Surabe need, only those missing.
 # With --checks, also what the fuzzers and the memory checks of CI need; with --windows, what the
-# Windows build needs: the mingw-w64 cross compilers, Qt's source package tools, Wine and NSIS.
+# Windows build needs: the mingw-w64 cross compilers, Qt's source package tools, Wine, NSIS and
+# osslsigncode.
 set -euo pipefail
 
 packages=(
@@ -28,6 +29,7 @@ case "${1:-}" in
         dpkg-dev ninja-build                        # Qt's source package, unpacked and built
         wine fonts-wine                             # the tests, run as Windows programs; Tahoma
         nsis                                        # the installer
+        osslsigncode openssl                        # signing; the signing test's certificate
     )
     ;;
 esac

@@ -20,3 +20,14 @@ set(CPACK_NSIS_MODIFY_PATH OFF)
 # The installer script is our own (NSIS.template.in beside this file): one player, no
 # administrator, the player's own folders and registry alone; CPack fills in the files and names.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+
+# surabe.exe is stripped when it is linked; stripped again when packed it would take the time of
+# packing into its header, and lose its signature.
+set(CPACK_STRIP_FILES OFF)
+# When it packs, cpack signs the download if a code-signing certificate is given (PackTime.cmake,
+# StagedFiles.cmake), gives the packed files the commit's time (StagedFiles.cmake) and puts the
+# zip's files in the order of their names (PackedFiles.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackTime.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagedFiles.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackedFiles.cmake)
+set(CPACK_SURABE_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh)

@@ -5,13 +5,17 @@
 # starts it, plays in the game folder; the uninstaller removes the program, its Start menu entry
 # and its registry entries and leaves the game folder. Then a player who wants no Start menu
 # entry still gets the game folder, and an upgrade in the default folder leaves one program.
+# Last, the player's own picture and records in the folder chosen for the install (the program
+# folder, the game folder, a folder the zip was unpacked into) outlast the install, an upgrade
+# and the uninstall.
 # Wine's user counts as an administrator; the installer has one way for every account (the
 # player's own folders and HKCU alone), and the test checks that nothing lands outside them.
-# Usage: windows_installer_test.sh INSTALLER OLDER_INSTALLER PICTURE
+# Usage: windows_installer_test.sh INSTALLER OLDER_INSTALLER PICTURE ZIP
 set -euo pipefail
 installer=$(readlink -f "$1")
 older_installer=$(readlink -f "$2")
 picture=$(readlink -f "$3")
+zip=$(readlink -f "$4")
 version_of() { basename "$1" | sed -n 's/^surabe-\(.*\)-win64\.exe$/\1/p'; }
 newer_version=$(version_of "$installer")
 older_version=$(version_of "$older_installer")
@@ -66,9 +70,10 @@ shortcut_starts_in_game_folder() {
 # argument with a space, so the folder goes in as words of its own and wine joins them with one.
 # shellcheck disable=SC2086
 run_silently "$older_installer" /S /D=$chosen_folder_windows
-for file in surabe.exe auto.bmp LICENSE.txt Uninstall.exe; do
+for file in surabe.exe LICENSE.txt Uninstall.exe; do
     [ -f "$chosen_folder/$file" ] || fail "the install lacks $file in $chosen_folder"
 done
+[ ! -e "$chosen_folder/auto.bmp" ] || fail "the install put a picture in the program folder, not the game folder alone"
 [ "$(installed_version)" = "$older_version" ] || fail "the older install is registered as '$(installed_version)'"
 cmp -s "$game_folder/auto.bmp" "$picture" || fail "the game folder holds no default picture"
 shortcut_starts_in_game_folder "older install"
@@ -147,4 +152,52 @@ nothing_for_all_users "default-folder upgrade"
 run_silently "$default_folder/Uninstall.exe" /S _?=$(winepath -w "$default_folder")
 [ ! -e "$default_folder/surabe.exe" ] || fail "the second uninstall left surabe.exe"
 [ -f "$game_folder/auto.bmp" ] || fail "the second uninstall removed the game folder"
+
+# 6. The player's picture and records in the folder the player installs into, then upgrades
+# and uninstalls: each stays byte for byte, the game folder gets the shipped picture only where
+# it has none, and the uninstall leaves the two files and nothing of the program.
+# Each row: the folder, and "zip" where the zip was unpacked there before the player played.
+player_folders=(
+    "$default_folder|"                       # the program folder
+    "$game_folder|"                          # the game folder
+    "$(unix_path 'C:\Games\Surabe')|zip"    # a folder the zip was unpacked into
+)
+own_files_kept() { # FOLDER WHEN
+    cmp -s "$1/auto.bmp" "$work/own.bmp" || fail "$2 in $1: the player's picture is not as it was"
+    cmp -s "$1/Surabeset.dat" "$work/own.dat" || fail "$2 in $1: the player's records are not as they were"
+}
+for row in "${player_folders[@]}"; do
+    IFS='|' read -r folder unpacked <<<"$row"
+    rm -rf "$folder" "$game_folder"
+    mkdir -p "$folder"
+    if [ "$unpacked" = zip ]; then
+        (cd "$folder" && cmake -E tar xf "$zip")
+        [ -f "$folder/surabe.exe" ] || fail "the zip holds no surabe.exe"
+    fi
+    cp "$work/own.bmp" "$folder/auto.bmp"
+    cp "$work/own.dat" "$folder/Surabeset.dat"
+    folder_windows=$(winepath -w "$folder" 2>/dev/null)
+
+    # shellcheck disable=SC2086
+    run_silently "$older_installer" /S /D=$folder_windows
+    [ "$(installed_version)" = "$older_version" ] || fail "the install in $folder_windows is registered as '$(installed_version)'"
+    [ -f "$folder/Uninstall.exe" ] || fail "the install went elsewhere than $folder_windows"
+    own_files_kept "$folder" "the install"
+    if [ "$folder" != "$game_folder" ]; then
+        cmp -s "$game_folder/auto.bmp" "$picture" || fail "the install in $folder_windows gave the game folder no picture"
+    fi
+
+    run_silently "$installer" /S
+    [ "$(installed_version)" = "$newer_version" ] || fail "the upgrade in $folder_windows is registered as '$(installed_version)'"
+    [ "$(programs_installed)" -eq 1 ] || fail "the upgrade in $folder_windows left $(programs_installed) programs"
+    own_files_kept "$folder" "the upgrade"
+
+    # Without _?= the uninstaller runs from a copy of itself elsewhere, so as to remove itself
+    # too, as Windows' list of programs starts it; the copy goes on after wine returns.
+    run_silently "$folder/Uninstall.exe" /S
+    wineserver -w
+    own_files_kept "$folder" "the uninstall"
+    left=$(cd "$folder" && LC_ALL=C ls -A | tr '\n' ' ')
+    [ "$left" = "Surabeset.dat auto.bmp " ] || fail "the uninstall in $folder_windows left: $left"
+done
 echo "1 passed, 0 failed"
