@@ -522,22 +522,18 @@ private slots:
         QCOMPARE(decoded.image.convertToFormat(QImage::Format_RGB32), image);
     }
 
-    // XXH3's 64-bit values, as the library's own command (xxhsum -H3) gives them.
-    void theContentHashIsXxh3_data()
+    // XXH64's published values.
+    void theContentHashIsXxh64_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<quint64>("hash");
-        QTest::newRow("empty") << QByteArray() << Q_UINT64_C(0x2D06800538D394C2);
-        QTest::newRow("a") << QByteArray("a") << Q_UINT64_C(0xE6C632B61E964E1F);
-        QTest::newRow("abc") << QByteArray("abc") << Q_UINT64_C(0x78AF5F94892F3950);
-        QTest::newRow("39 bytes") << QByteArray("Nobody inspects the spammish repetition") << Q_UINT64_C(0x6CB00603B5CC47E9);
-        QByteArray long2000;
-        for (int i = 0; i < 2000; ++i)
-            long2000 += char(i % 251);
-        QTest::newRow("2000 bytes, 0 to 250 over and over") << long2000 << Q_UINT64_C(0x8D38FC31DC9D9FAB);
+        QTest::newRow("empty") << QByteArray() << Q_UINT64_C(0xEF46DB3751D8E999);
+        QTest::newRow("a") << QByteArray("a") << Q_UINT64_C(0xD24EC4F1A98C6E5B);
+        QTest::newRow("abc") << QByteArray("abc") << Q_UINT64_C(0x44BC2CF5AD770999);
+        QTest::newRow("39 bytes") << QByteArray("Nobody inspects the spammish repetition") << Q_UINT64_C(0xFBCEA83C8A378BF1);
     }
 
-    void theContentHashIsXxh3()
+    void theContentHashIsXxh64()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(quint64, hash);

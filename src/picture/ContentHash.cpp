@@ -10,7 +10,7 @@ namespace surabe {
 
 quint64 Fingerprint(QByteArrayView bytes)
 {
-    return XXH3_64bits(bytes.data(), size_t(bytes.size()));
+    return XXH64(bytes.data(), size_t(bytes.size()), 0);
 }
 
 } // namespace surabe

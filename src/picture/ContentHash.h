@@ -5,7 +5,8 @@
 
 namespace surabe {
 
-// XXH3's 64-bit hash, from the xxHash library: twice as fast as XXH64 on a picture's blocks.
+// XXH64 with seed 0, from the xxHash library. XXH3, faster on a buffer of its own, made the game's
+// repeated read of a picture slower, as measured by the benchmark.
 quint64 Fingerprint(QByteArrayView bytes);
 
 } // namespace surabe
