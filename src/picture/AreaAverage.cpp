@@ -89,8 +89,14 @@ void AreaAverage::EndRows(qint64 rows)
         std::fill(columnSums_.begin(), columnSums_.end(), 0);
         return;
     }
+    AddToBand(rows);
+}
+
+// `rows` whole rows, already in the band's sums, lie inside the target row being made.
+void AreaAverage::AddToBand(qint64 rows)
+{
     bandRows_ += rows;
-    rowLeft_ -= rows * rowUnits;
+    rowLeft_ -= rows * target_.height();
     if (rowLeft_ == 0)
         EndTargetRow();
     else if (bandRows_ >= bandLimit_)
@@ -116,14 +122,9 @@ void AreaAverage::AddRows(qint64 count, const Channels &colour)
             runs_[k] += colour.c[k] * quint64(rows);
         runsAdded_ = true;
         alphaSeen_ = alphaSeen_ || colour.c[3] != 0;
-        bandRows_ += rows;
-        rowLeft_ -= rows * rowUnits;
         y_ += rows;
         count -= rows;
-        if (rowLeft_ == 0)
-            EndTargetRow();
-        else if (bandRows_ == bandLimit_)
-            FlushBand();
+        AddToBand(rows);
     }
 }
 

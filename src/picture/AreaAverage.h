@@ -100,6 +100,7 @@ private:
     void MoveRight(qint64 units);
     void StartRow();
     void EndRows(qint64 rows);
+    void AddToBand(qint64 rows);
     void ApplyRuns();
     void FlushBand();
     void EndTargetRow();
