@@ -11,6 +11,7 @@ packages=(
     libgtest-dev                     # engine tests
     libfontconfig-dev                # the face fontconfig gives for Japanese
     libxxhash-dev                    # the picture file's fingerprint (xxHash, header only)
+    libpng-dev libjpeg-dev           # PNG and JPEG pictures, read a row at a time
     fonts-noto-cjk                   # the default font must show Japanese
     fonts-dejavu-core                # a Latin face the tests make a tall-lined face of
     xvfb xdotool x11-utils x11-apps  # real-window tests (xdpyinfo, xwd)

@@ -259,16 +259,19 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("block");
         QTest::addColumn<int>("margin");
+        QTest::addColumn<bool>("translucent"); // the picture: the board and the preview lay it over one background
         for (int level = 1; level <= 5; ++level) {
             for (int block : {600, 613, 700, 1200}) {
                 const QByteArray name = QByteArray::number(level + 2) + "x" + QByteArray::number(level + 2) + " B=" +
                                         QByteArray::number(block);
-                QTest::newRow(name.constData()) << level << block << 120;
+                QTest::newRow(name.constData()) << level << block << 120 << false;
             }
         }
-        QTest::newRow("4x4 B=613 margin 97") << 2 << 613 << 97;
-        QTest::newRow("5x5 B=613 margin 97") << 3 << 613 << 97;
-        QTest::newRow("7x7 B=700 margin 600") << 5 << 700 << 600;
+        QTest::newRow("4x4 B=613 margin 97") << 2 << 613 << 97 << false;
+        QTest::newRow("5x5 B=613 margin 97") << 3 << 613 << 97 << false;
+        QTest::newRow("7x7 B=700 margin 600") << 5 << 700 << 600 << false;
+        QTest::newRow("3x3 B=600, translucent") << 1 << 600 << 120 << true;
+        QTest::newRow("6x6 B=613, translucent") << 4 << 613 << 120 << true;
     }
 
     // Run at display scales 1, 1.25, 1.5, 1.75, 2 and 2.5 (QT_SCALE_FACTOR): no line inside the
@@ -280,7 +283,15 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, block);
         QFETCH(int, margin);
+        QFETCH(bool, translucent);
         Game game(SettingsBytes(level, block, margin, margin, 0));
+        if (translucent) { // from clear to opaque across, as a PNG under the picture's name
+            QImage picture = NoisyPicture().convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, (picture.pixel(x, y) & 0xffffffu) | (uint(x * 255 / picture.width()) << 24));
+            QVERIFY(picture.save(game.folder.Path(QStringLiteral("auto.bmp")), "PNG"));
+        }
         game.Choose("GAMES");
         const int n = level + 2;
         // A board larger than the window is cut off at its edge; here the window grows to show it all.

@@ -214,7 +214,8 @@ Sample SampleBitmap(const QString &kind, int width, int height)
 }
 
 // The exact area average of `image` at `target`, in floating point: each pixel weighed by the
-// share of the target pixel that it covers. Channel by channel, alpha as a channel of its own.
+// share of the target pixel that it covers, its colour by its alpha too. Where nothing shows,
+// the colour is 0.
 QList<std::array<double, 4>> AreaAverageOf(const QImage &image, QSize target)
 {
     const double sx = double(image.width()) / target.width(), sy = double(image.height()) / target.height();
@@ -228,13 +229,15 @@ QList<std::array<double, 4>> AreaAverageOf(const QImage &image, QSize target)
                 for (int x = int(left); x < int(std::ceil(right)) && x < image.width(); ++x) {
                     const double w = std::min(right, x + 1.0) - std::max(left, double(x));
                     const QRgb p = reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
-                    const double weight = w * h / (sx * sy);
-                    sum[0] += qRed(p) * weight;
-                    sum[1] += qGreen(p) * weight;
-                    sum[2] += qBlue(p) * weight;
-                    sum[3] += qAlpha(p) * weight;
+                    const double weight = w * h / (sx * sy), seen = weight * qAlpha(p);
+                    sum[0] += qRed(p) * seen;
+                    sum[1] += qGreen(p) * seen;
+                    sum[2] += qBlue(p) * seen;
+                    sum[3] += seen;
                 }
             }
+            for (int k = 0; k < 3; ++k)
+                sum[k] = sum[3] > 0 ? sum[k] / sum[3] : 0.0;
             result << sum;
         }
     }
@@ -520,6 +523,78 @@ private slots:
         const DecodedPicture decoded = DecodeBytes(png);
         QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
         QCOMPARE(decoded.image.convertToFormat(QImage::Format_RGB32), image);
+    }
+
+    // What shows of a picture is weighed by its alpha, whatever the format: a colour under alpha
+    // 0 shows nowhere. A picture whose alpha is 0 everywhere has none and shows opaque. On the
+    // board a translucent picture is laid over white.
+    void colourIsWeighedByAlpha_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QByteArray>("format"); // "BMP" as the bitmap of a 108-byte header, or Qt's name
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRgb>("read");  // the top-left pixel of the picture as read
+        QTest::addColumn<QRgb>("shown"); // and as the board shows it
+        auto picture = [](QSize size, std::initializer_list<QRgb> pixels) {
+            QImage image(size, QImage::Format_ARGB32);
+            auto pixel = pixels.begin();
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    image.setPixel(x, y, *pixel++);
+            return image;
+        };
+        const QImage hiddenRed = picture({2, 1}, {qRgba(255, 0, 0, 0), qRgb(0, 0, 255)});
+        const QImage noAlpha = picture({2, 1}, {qRgba(255, 0, 0, 0), qRgba(0, 0, 255, 0)});
+        const QImage threeQuarters = picture({2, 2}, {qRgba(255, 0, 0, 191), qRgba(255, 0, 0, 191),
+                                                      qRgba(255, 0, 0, 191), qRgba(255, 0, 0, 191)});
+        for (const char *format : {"BMP", "PNG"}) {
+            auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QLatin1String(format) + QLatin1String(", ") + QLatin1String(what)));
+            };
+            row("red under alpha 0 beside opaque blue, halved") << hiddenRed << QByteArray(format) << QSize(1, 1)
+                                                               << qRgba(0, 0, 255, 128) << qRgb(127, 127, 255);
+            row("red under alpha 0 beside opaque blue, whole") << hiddenRed << QByteArray(format) << QSize(2, 1)
+                                                              << qRgba(0, 0, 0, 0) << qRgb(255, 255, 255);
+            row("alpha 0 everywhere, halved") << noAlpha << QByteArray(format) << QSize(1, 1) << qRgb(128, 0, 128)
+                                             << qRgb(128, 0, 128);
+            row("alpha 0 everywhere, whole") << noAlpha << QByteArray(format) << QSize(2, 1) << qRgb(255, 0, 0)
+                                            << qRgb(255, 0, 0);
+            row("red at three quarters") << threeQuarters << QByteArray(format) << QSize(1, 1) << qRgba(255, 0, 0, 191)
+                                        << qRgb(255, 64, 64);
+        }
+    }
+
+    void colourIsWeighedByAlpha()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, wanted);
+        QFETCH(QRgb, read);
+        QFETCH(QRgb, shown);
+        QByteArray bytes;
+        if (format == "BMP") {
+            QByteArray info108 = Info40(picture.width(), -picture.height(), 32, kBitFields).mid(4) + Le(0x00ff0000, 4) +
+                                 Le(0x0000ff00, 4) + Le(0x000000ff, 4) + Le(0xff000000u, 4) + QByteArray(108 - 56, '\0');
+            info108.prepend(Le(108, 4));
+            bytes = Bitmap(info108, {}, QByteArray(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes()));
+        } else {
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, format.constData()));
+        }
+        QTemporaryDir dir;
+        const DecodedPicture decoded = ReadPictureFile(WriteTemporary(dir, bytes), wanted);
+        QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
+        QCOMPARE(decoded.image.size(), wanted);
+        const QRgb word = reinterpret_cast<const QRgb *>(decoded.image.constScanLine(0))[0];
+        QCOMPARE(QString::number(word, 16), QString::number(read, 16));
+        // The same from the kept picture at another scale, and on the board.
+        if (wanted.width() > 1) {
+            const QImage halved = AreaAveraged(decoded.image, QSize(1, 1));
+            const QImage fromPicture = AreaAveraged(picture, QSize(1, 1));
+            QCOMPARE(QString::number(halved.pixel(0, 0), 16), QString::number(fromPicture.pixel(0, 0), 16));
+        }
+        const QImage board = ScaleToBoard(decoded.image, wanted, 1.0).toImage();
+        QCOMPARE(QString::number(board.pixel(0, 0), 16), QString::number(shown, 16));
     }
 
     // XXH64's published values.

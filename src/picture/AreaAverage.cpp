@@ -7,14 +7,21 @@
 
 namespace surabe {
 
-AreaAverage::AreaAverage(qint64 sourceWidth, qint64 sourceHeight, QSize target, bool bottomUp)
+AreaAverage::AreaAverage(qint64 sourceWidth, qint64 sourceHeight, QSize target, bool bottomUp, Weighting weighting)
     : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight), target_(target), bottomUp_(bottomUp),
+      output_(target, weighting == Weighting::ByAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32),
       columnLeft_(sourceWidth), rowLeft_(sourceHeight), columnSums_(size_t(target.width()) * 4),
       runs_((size_t(target.width()) + 1) * 4), rowSums_(size_t(target.width()) * 4)
 {
-    // A row adds at most 255 a channel over each of a column's `source width` units; one more
-    // than the band's rows may be on its way.
-    const quint64 rowsThatFit = std::numeric_limits<quint64>::max() / (255 * quint64(qMax<qint64>(sourceWidth, 1)));
+    if (weighting == Weighting::ByAlpha) {
+        opaque_ = std::make_unique<AreaAverage>(sourceWidth, sourceHeight, target, bottomUp);
+        if (!opaque_->Made())
+            output_ = QImage();
+    }
+    // A row adds at most 255 a channel (255 × 255, weighed by alpha) over each of a column's
+    // `source width` units; one more than the band's rows may be on its way.
+    const quint64 most = opaque_ ? 255 * 255 : 255;
+    const quint64 rowsThatFit = std::numeric_limits<quint64>::max() / (most * quint64(qMax<qint64>(sourceWidth, 1)));
     bandLimit_ = qint64(qMin<quint64>(rowsThatFit - 1, std::numeric_limits<qint64>::max()));
     if (target.width() > 0)
         pixelsPerColumn_ = sourceWidth / target.width();
@@ -44,11 +51,13 @@ void AreaAverage::AddSpan(const Channels &colour, qint64 units)
 
 void AreaAverage::AddRun(qint64 count, const Channels &colour)
 {
+    if (opaque_)
+        opaque_->AddRun(count, AsOpaque(colour));
     count = qMin(count, sourceWidth_ - x_);
     if (Complete() || count <= 0)
         return;
     StartRow();
-    AddSpan(colour, count * target_.width());
+    AddSpan(Weighed(colour), count * target_.width());
     x_ += count;
 }
 
@@ -69,8 +78,10 @@ void AreaAverage::FinishRow(const Channels &fill)
         return;
     if (!rowStarted_)
         return AddRows(1, fill);
+    if (opaque_)
+        opaque_->FinishRow(AsOpaque(fill));
     if (x_ < sourceWidth_)
-        AddSpan(fill, (sourceWidth_ - x_) * target_.width());
+        AddSpan(Weighed(fill), (sourceWidth_ - x_) * target_.width());
     EndRows(1);
 }
 
@@ -103,8 +114,11 @@ void AreaAverage::AddToBand(qint64 rows)
         FlushBand();
 }
 
-void AreaAverage::AddRows(qint64 count, const Channels &colour)
+void AreaAverage::AddRows(qint64 count, const Channels &given)
 {
+    if (opaque_)
+        opaque_->AddRows(count, AsOpaque(given));
+    const Channels colour = Weighed(given);
     count = qMin(count, sourceHeight_ - y_);
     const qint64 rowUnits = target_.height();
     const double width = double(sourceWidth_);
@@ -187,38 +201,52 @@ void AreaAverage::AddStraddlingRow(SumAt sumAt)
 
 void AreaAverage::WriteRow()
 {
-    if (!output_)
+    if (output_.isNull())
         return;
     const double perUnit = 1.0 / (double(sourceWidth_) * double(sourceHeight_));
     const qint64 y = bottomUp_ ? target_.height() - 1 - row_ : row_;
-    auto *line = reinterpret_cast<QRgb *>(output_->scanLine(int(y)));
+    auto *line = reinterpret_cast<QRgb *>(output_.scanLine(int(y)));
     // The sums are never negative: rounding is the whole part of the average plus a half.
-    auto channel = [&](size_t i) { return int(std::min(rowSums_[i] * perUnit + 0.5, 255.0)); };
-    for (qint64 x = 0; x < target_.width(); ++x)
-        line[x] = qRgba(channel(4 * x), channel(4 * x + 1), channel(4 * x + 2), channel(4 * x + 3));
+    auto rounded = [](double average) { return int(std::min(average + 0.5, 255.0)); };
+    const double *sums = rowSums_.data();
+    if (!opaque_) {
+        for (qint64 x = 0; x < target_.width(); ++x, sums += 4)
+            line[x] = qRgb(rounded(sums[0] * perUnit), rounded(sums[1] * perUnit), rounded(sums[2] * perUnit));
+        return;
+    }
+    // The colour is the average of the colours weighed by alpha; where nothing shows, none.
+    for (qint64 x = 0; x < target_.width(); ++x, sums += 4) {
+        const double perAlpha = sums[3] > 0 ? 1.0 / sums[3] : 0.0;
+        line[x] = qRgba(rounded(sums[0] * perAlpha), rounded(sums[1] * perAlpha), rounded(sums[2] * perAlpha),
+                        rounded(sums[3] * perUnit));
+    }
 }
 
 QImage AreaAveraged(const QImage &image, QSize target)
 {
     const bool alpha = image.hasAlphaChannel();
-    const QImage source = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (source.size() == target)
-        return source;
-    QImage result(target, source.format());
-    if (result.isNull() || source.isNull())
+    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (image.size() == target && !alpha)
+        return image.convertToFormat(format);
+    AreaAverage fold(image.width(), image.height(), target, false, alpha ? Weighting::ByAlpha : Weighting::Plain);
+    if (!fold.Made() || image.isNull())
         return QImage();
-    AreaAverage fold(source.width(), source.height(), target, false);
-    fold.SetOutput(&result);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(y));
-        auto pixelAt = [line, alpha](qint64 x) {
-            const Channels pixel = OfRgb(line[x]);
-            return alpha ? pixel : Channels{{pixel.c[0], pixel.c[1], pixel.c[2], 255}};
-        };
-        fold.Add(source.width(), pixelAt);
-        fold.FinishRow(Channels());
+    // A picture of another format is converted a band of rows at a time, so that it is never
+    // held twice.
+    constexpr int kBandRows = 64;
+    for (int top = 0; top < image.height(); top += kBandRows) {
+        const int rows = qMin(kBandRows, image.height() - top);
+        const QImage band = image.format() == format ? image : image.copy(0, top, image.width(), rows).convertToFormat(format);
+        const int first = image.format() == format ? top : 0;
+        if (band.isNull())
+            return QImage();
+        for (int y = first; y < first + rows; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(band.constScanLine(y));
+            fold.Add(image.width(), [line](qint64 x) { return OfRgb(line[x]); });
+            fold.FinishRow(Channels());
+        }
     }
-    return result;
+    return fold.Result();
 }
 
 } // namespace surabe

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace surabe {
@@ -31,6 +32,28 @@ inline Channels OfRgb(QRgb colour)
     return {{quint64(qRed(colour)), quint64(qGreen(colour)), quint64(qBlue(colour)), quint64(qAlpha(colour))}};
 }
 
+// The colour multiplied by the alpha, so that a pixel counts in an average by how much of it shows.
+inline Channels Premultiplied(Channels pixel)
+{
+    for (int k = 0; k < 3; ++k)
+        pixel.c[k] *= pixel.c[3];
+    return pixel;
+}
+
+inline Channels AsOpaque(Channels pixel)
+{
+    pixel.c[3] = 255;
+    return pixel;
+}
+
+// How a fold weighs the colours of a picture.
+// - Plain: the picture is opaque; the result is RGB32.
+// - ByAlpha: each pixel's colour counts by its alpha, so that a colour hidden under alpha 0
+//   shows nowhere; the result is ARGB32. Some programs write alpha 0 everywhere to mean no alpha
+//   at all: beside the weighted average the fold makes the opaque one in the same pass, and the
+//   result is that one where no pixel had any alpha.
+enum class Weighting { Plain, ByAlpha };
+
 // Each source pixel counts in a target pixel by the share of the target pixel that it covers;
 // the shares are whole numbers (a source pixel is `target width` units wide and `target height`
 // units tall, a target pixel `source width` units wide and `source height` units tall), so the
@@ -47,10 +70,13 @@ class AreaAverage {
 public:
     AreaAverage() = default;
     // `bottomUp`: the first row to arrive is the picture's bottom row.
-    AreaAverage(qint64 sourceWidth, qint64 sourceHeight, QSize target, bool bottomUp);
+    AreaAverage(qint64 sourceWidth, qint64 sourceHeight, QSize target, bool bottomUp,
+                Weighting weighting = Weighting::Plain);
 
-    // Where finished target rows are written: an image of the target's size, RGB32 or ARGB32.
-    void SetOutput(QImage *image) { output_ = image; }
+    // Whether the picture of the target's size could be made at all.
+    bool Made() const { return !output_.isNull(); }
+    // The picture, whole once every row is in.
+    QImage Result() const { return opaque_ && !alphaSeen_ ? opaque_->Result() : output_; }
 
     bool Complete() const { return y_ >= sourceHeight_; }
     // How many of the rows still to come lie wholly inside the target row being made, so that
@@ -59,32 +85,34 @@ public:
     {
         return std::min({rowLeft_ / qMax(target_.height(), 1), bandLimit_ - bandRows_, sourceHeight_ - y_});
     }
-    bool AlphaSeen() const { return alphaSeen_; }
 
     // The next `count` pixels of the row: `sumOf(i, n)` gives the channel sums of pixels i to
-    // i + n - 1, `pixelAt(i)` pixel i. Pixels past the row's end are dropped.
+    // i + n - 1, `pixelAt(i)` pixel i. Pixels past the row's end are dropped. Weighing by alpha,
+    // the sums are made pixel by pixel and `sumOf` is not called.
     template <typename SumOf, typename PixelAt>
-    void Add(qint64 count, SumOf sumOf, PixelAt pixelAt);
+    void Add(qint64 count, SumOf sumOf, PixelAt pixelAt)
+    {
+        if (!opaque_)
+            return AddPixels(count, sumOf, pixelAt);
+        auto opaque = [&pixelAt](qint64 i) { return AsOpaque(pixelAt(i)); };
+        opaque_->AddPixels(count, SumsPixelByPixel(opaque), opaque);
+        auto weighed = [&pixelAt](qint64 i) { return Premultiplied(pixelAt(i)); };
+        AddPixels(count, SumsPixelByPixel(weighed), weighed);
+    }
     // The same, the sums made pixel by pixel.
     template <typename PixelAt>
     void Add(qint64 count, PixelAt pixelAt)
     {
-        Add(
-            count,
-            [&pixelAt](qint64 first, qint64 n) {
-                Channels sums;
-                for (qint64 k = 0; k < n; ++k)
-                    sums += pixelAt(first + k);
-                return sums;
-            },
-            pixelAt);
+        Add(count, SumsPixelByPixel(pixelAt), pixelAt);
     }
     // `rows` whole rows at once, summed pixel by pixel beforehand; at most RowsInsideTargetRow().
     // `sumOf(i, n)` gives the sums of pixels i to i + n - 1 of all the rows, `pixelAt(i)` pixel i's.
+    // Opaque pictures only: sums of colours can no longer be weighed by their alpha.
     template <typename SumOf, typename PixelAt>
     void AddSummedRows(qint64 rows, SumOf sumOf, PixelAt pixelAt)
     {
-        Add(sourceWidth_, sumOf, pixelAt);
+        Q_ASSERT(!opaque_);
+        AddPixels(sourceWidth_, sumOf, pixelAt);
         EndRows(rows);
     }
     // The next `count` pixels of the row, all of one colour.
@@ -95,6 +123,20 @@ public:
     void AddRows(qint64 count, const Channels &colour);
 
 private:
+    template <typename PixelAt>
+    static auto SumsPixelByPixel(PixelAt &pixelAt)
+    {
+        return [&pixelAt](qint64 first, qint64 n) {
+            Channels sums;
+            for (qint64 k = 0; k < n; ++k)
+                sums += pixelAt(first + k);
+            return sums;
+        };
+    }
+    // The colour as this fold counts it.
+    Channels Weighed(const Channels &colour) const { return opaque_ ? Premultiplied(colour) : colour; }
+    template <typename SumOf, typename PixelAt>
+    void AddPixels(qint64 count, SumOf sumOf, PixelAt pixelAt);
     void AddToColumn(qint64 column, const Channels &sums, qint64 units);
     void AddSpan(const Channels &colour, qint64 units);
     void MoveRight(qint64 units);
@@ -111,8 +153,10 @@ private:
     qint64 sourceWidth_ = 0, sourceHeight_ = 0;
     QSize target_;
     bool bottomUp_ = true;
-    QImage *output_ = nullptr;
+    QImage output_;
     bool alphaSeen_ = false;
+    // Weighing by alpha: the same rows folded as if opaque, for a picture without any alpha.
+    std::unique_ptr<AreaAverage> opaque_;
 
     // Across: the pixels of the row so far, the target column of the next unit and how many of
     // that column's units are not yet covered (never 0: a full column moves on to the next).
@@ -161,7 +205,7 @@ inline void AreaAverage::MoveRight(qint64 units)
 }
 
 template <typename SumOf, typename PixelAt>
-void AreaAverage::Add(qint64 count, SumOf sumOf, PixelAt pixelAt)
+void AreaAverage::AddPixels(qint64 count, SumOf sumOf, PixelAt pixelAt)
 {
     count = qMin(count, sourceWidth_ - x_); // a run past its row's end shows nowhere
     if (Complete() || count <= 0)
@@ -192,8 +236,8 @@ void AreaAverage::Add(qint64 count, SumOf sumOf, PixelAt pixelAt)
     x_ += count;
 }
 
-// `image` at another size, each pixel the exact area average of what it covers; RGB32, or
-// ARGB32 where the image has alpha.
+// `image` at another size, each pixel the exact area average of what it covers, colour weighed
+// by alpha; RGB32, or ARGB32 where the image has alpha. Alpha 0 everywhere is no alpha.
 QImage AreaAveraged(const QImage &image, QSize target);
 
 } // namespace surabe

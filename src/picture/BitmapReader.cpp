@@ -1,6 +1,7 @@
 // The program's own bitmap reader, fed the file's bytes in one pass: every pixel it makes is set by construction.
 #include "BitmapReader.h"
 
+#include "BgrRows.h"
 #include "PictureMessages.h"
 
 #include <QtEndian>
@@ -24,43 +25,6 @@ quint64 ChannelOf(quint32 pixel, quint32 mask)
     return (value * 255 + largest / 2) / largest;
 }
 
-// Plain blue-green-red pixels, `stride` values apart: a row's bytes, or the sums of `rows` rows.
-template <typename Value>
-auto BgrSums(const Value *values, qint64 stride, quint64 rows)
-{
-    return [=](qint64 first, qint64 n) {
-        quint64 red = 0, green = 0, blue = 0;
-        const Value *in = values + first * stride;
-        for (qint64 k = 0; k < n; ++k, in += stride) {
-            blue += in[0];
-            green += in[1];
-            red += in[2];
-        }
-        return Channels{{red, green, blue, 255 * rows * quint64(n)}};
-    };
-}
-
-template <typename Value>
-auto BgrPixel(const Value *values, qint64 stride, quint64 rows)
-{
-    return [=](qint64 i) {
-        const Value *in = values + i * stride;
-        return Channels{{in[2], in[1], in[0], 255 * rows}};
-    };
-}
-
-// Adds a piece of a row's bytes to the sums of the rows before it, byte by byte.
-void StackBytes(quint16 *sums, const uchar *bytes, qsizetype count)
-{
-    for (qsizetype i = 0; i < count; ++i)
-        sums[i] += bytes[i];
-}
-
-// Rows summed byte by byte before they are folded: 16 bits hold 257 of them; and a row of
-// more than a megabyte is folded as it comes, so that the sums stay small beside the board.
-constexpr qint64 kMostRowsSummed = 257;
-constexpr qint64 kLongestRowSummed = qint64(1) << 20;
-
 } // namespace
 
 BitmapReader::BitmapReader(QSize wanted, qint64 fileLength) : wanted_(wanted), fileLength_(fileLength) {}
@@ -71,7 +35,7 @@ void BitmapReader::Refuse(const QString &problem)
     stage_ = Stage::Done;
 }
 
-void BitmapReader::ReadHeader(QByteArrayView start, QImage &picture)
+void BitmapReader::ReadHeader(QByteArrayView start)
 {
     const BitmapHeaderReading reading = ReadBitmapHeader(start);
     if (!reading.header)
@@ -85,8 +49,9 @@ void BitmapReader::ReadHeader(QByteArrayView start, QImage &picture)
     const QSize target(int(qMin<qint64>(wanted_.width(), header_.width)),
                        int(qMin<qint64>(wanted_.height(), header_.height)));
     const bool alpha = header_.masks[3] != 0;
-    picture = QImage(target, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (picture.isNull())
+    fold_ = AreaAverage(header_.width, header_.height, target, !header_.topDown,
+                        alpha ? Weighting::ByAlpha : Weighting::Plain);
+    if (!fold_.Made())
         return Refuse(messages::TooLarge(target.width(), target.height()));
     if (header_.bitsPerPixel <= 8) {
         auto palette = std::make_shared<Palette>();
@@ -96,7 +61,6 @@ void BitmapReader::ReadHeader(QByteArrayView start, QImage &picture)
         palette_ = std::move(palette);
     }
     masks_ = header_.masks;
-    fold_ = AreaAverage(header_.width, header_.height, target, !header_.topDown);
     paddedRow_ = (header_.width * header_.bitsPerPixel + 31) / 32 * 4;
     pixelBytes_ = (header_.width * header_.bitsPerPixel + 7) / 8;
     plainBgr_ = header_.bitsPerPixel == 24 ||
@@ -106,11 +70,10 @@ void BitmapReader::ReadHeader(QByteArrayView start, QImage &picture)
     stage_ = Stage::Skip;
 }
 
-void BitmapReader::Feed(QByteArrayView piece, QImage &picture)
+void BitmapReader::Feed(QByteArrayView piece)
 {
     if (stage_ == Stage::Header)
-        ReadHeader(piece, picture);
-    fold_.SetOutput(&picture);
+        ReadHeader(piece);
     const auto *bytes = reinterpret_cast<const uchar *>(piece.data());
     qsizetype used = 0;
     while (used < piece.size() && stage_ != Stage::Done) {
@@ -131,27 +94,14 @@ void BitmapReader::Feed(QByteArrayView piece, QImage &picture)
 
 QString BitmapReader::Finish(QImage &picture)
 {
-    fold_.SetOutput(&picture);
     if (stage_ == Stage::Header)
         Refuse(messages::NotABitmap()); // an empty file
     else if (stage_ == Stage::RunLength)
         EndPicture();
     else if (stage_ != Stage::Done)
         Refuse(messages::CutOff());
-    if (!problem_.isEmpty()) {
-        picture = QImage();
-        return problem_;
-    }
-    if (picture.hasAlphaChannel() && !fold_.AlphaSeen()) {
-        // Alpha 0 everywhere, as some programs write it, means no alpha.
-        for (int y = 0; y < picture.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                line[x] |= 0xff000000u;
-        }
-        picture.reinterpretAsFormat(QImage::Format_RGB32);
-    }
-    return QString();
+    picture = problem_.isEmpty() ? fold_.Result() : QImage();
+    return problem_;
 }
 
 void BitmapReader::FoldSummedRows()

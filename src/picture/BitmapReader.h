@@ -22,19 +22,21 @@ namespace surabe {
 // - Run-length rows: what the stream never reaches (it may end, or jump past pixels) is
 //   palette entry 0, as is an index past the colour table.
 // Time follows the file's bytes plus the wanted size, never the size the header claims.
-// - An alpha channel that is 0 everywhere is no alpha: the picture is shown opaque.
+// - Colour is weighed by alpha; an alpha channel that is 0 everywhere is no alpha: the picture
+//   is shown opaque.
 class BitmapReader {
 public:
     BitmapReader(QSize wanted, qint64 fileLength);
 
     // The file's next bytes. The first piece holds the file's first kLongestBitmapHeader bytes,
     // or the whole file when it is shorter.
-    void Feed(QByteArrayView bytes, QImage &picture);
+    void Feed(QByteArrayView bytes);
     // No more bytes are wanted: the picture is whole, or refused.
     bool Done() const { return stage_ == Stage::Done; }
     // How many of the file's bytes it has taken.
     qint64 Taken() const { return at_; }
-    // The file ended, or no more bytes were wanted: why there is no picture, or an empty string.
+    // The file ended, or no more bytes were wanted: the picture, and why there is none or an
+    // empty string.
     QString Finish(QImage &picture);
 
 private:
@@ -42,7 +44,7 @@ private:
     enum class Run { Command, Jump, Literal, LiteralPadding };
     using Palette = std::array<Channels, 256>;
 
-    void ReadHeader(QByteArrayView start, QImage &picture);
+    void ReadHeader(QByteArrayView start);
     qsizetype FeedPlain(const uchar *bytes, qsizetype size);
     qsizetype FeedRunLength(const uchar *bytes, qsizetype size);
     void FoldPixels(const uchar *bytes, qint64 count);

@@ -15,10 +15,28 @@ QSize DevicePixels(QSize size, qreal devicePixelRatio)
                  int(std::ceil(size.height() * devicePixelRatio - 1e-6)));
 }
 
+QImage OverBackground(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage laid = image.convertToFormat(QImage::Format_ARGB32);
+    const int back = qRed(kPictureBackground); // a grey: one value for the three channels
+    for (int y = 0; y < laid.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(laid.scanLine(y));
+        for (int x = 0; x < laid.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            auto over = [&](int colour) { return (colour * alpha + back * (255 - alpha) + 127) / 255; };
+            line[x] = qRgb(over(qRed(line[x])), over(qGreen(line[x])), over(qBlue(line[x])));
+        }
+    }
+    laid.reinterpretAsFormat(QImage::Format_RGB32);
+    return laid;
+}
+
 QPixmap ScaleToBoard(const QImage &image, QSize size, qreal devicePixelRatio)
 {
     const QSize devicePixels = DevicePixels(size, devicePixelRatio);
-    QImage scaled = AreaAveraged(image, image.size().boundedTo(devicePixels));
+    QImage scaled = OverBackground(AreaAveraged(image, image.size().boundedTo(devicePixels)));
     if (scaled.size() != devicePixels) // a picture smaller than the board
         scaled = scaled.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPixmap pixmap = QPixmap::fromImage(scaled);

@@ -1,23 +1,32 @@
-// Pictures that are no bitmap (a PNG named ".bmp"), read by Qt's decoders by their content.
+// Pictures in the formats Qt reads whole (GIF and the rest), read by their content within a budget of memory.
 #include "ForeignPicture.h"
 
 #include "AreaAverage.h"
 #include "BitmapHeader.h"
 #include "PictureMessages.h"
 
-#include <QImageIOHandler>
 #include <QImageReader>
 
 #include <climits>
 
 namespace surabe {
 
-QString WhyTooLarge(qint64 width, qint64 height)
+namespace {
+
+// The budget in Qt's own unit, megabytes, for the reads whose size Qt learns only as it reads.
+int BudgetInMegabytes()
 {
-    // Qt's own limit, at four bytes a pixel whatever the format's depth.
-    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) << 20;
-    const bool tooLarge = width > INT_MAX || height > INT_MAX ||
-                          (limitBytes > 0 && width > limitBytes / 4 / qMax<qint64>(height, 1));
+    const int qtLimit = QImageReader::allocationLimit();
+    const int budget = int(kWholeReadBudget >> 20);
+    return qtLimit > 0 ? qMin(qtLimit, budget) : budget;
+}
+
+} // namespace
+
+QString WhyTooLargeToReadWhole(qint64 width, qint64 height)
+{
+    const qint64 limitBytes = qint64(BudgetInMegabytes()) << 20;
+    const bool tooLarge = width > INT_MAX || height > INT_MAX || width > limitBytes / 4 / qMax<qint64>(height, 1);
     return tooLarge ? messages::TooLarge(width, height) : QString();
 }
 
@@ -26,21 +35,20 @@ DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted)
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    const QSize target = size.isValid() ? size.boundedTo(wanted) : QSize();
-    const bool scaledRead = target != size && reader.supportsOption(QImageIOHandler::ScaledSize);
-    const QString tooLarge = size.isValid() ? WhyTooLarge(size.width(), size.height()) : QString();
-    // Read whole, the picture must fit Qt's limit before its image is made.
-    if (!scaledRead && !tooLarge.isEmpty())
-        return {QImage(), tooLarge};
+    if (size.isValid())
+        if (const QString tooLarge = WhyTooLargeToReadWhole(size.width(), size.height()); !tooLarge.isEmpty())
+            return {QImage(), tooLarge};
     QImage image;
     if (size.isValid() && reader.imageFormat() != QImage::Format_Invalid) {
-        image = QImage(scaledRead ? target : size, reader.imageFormat());
+        image = QImage(size, reader.imageFormat());
         image.fill(0);
     }
-    if (scaledRead)
-        reader.setScaledSize(target);
-    if (!reader.read(&image)) // a scaled read may still need the whole picture, and be refused its size
-        return {QImage(), scaledRead && !tooLarge.isEmpty() ? tooLarge : messages::NotABitmap()};
+    const int before = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(BudgetInMegabytes());
+    const bool read = reader.read(&image);
+    QImageReader::setAllocationLimit(before);
+    if (!read)
+        return {QImage(), messages::NotABitmap()};
     const bool indexed = image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
                          image.format() == QImage::Format_MonoLSB;
     if (indexed)

@@ -1,4 +1,4 @@
-// Pictures that are no bitmap (a PNG named ".bmp"), read by Qt's decoders by their content.
+// Pictures in the formats Qt reads whole (GIF and the rest), read by their content within a budget of memory.
 #pragma once
 
 #include "DecodedPicture.h"
@@ -9,15 +9,19 @@ class QIODevice;
 
 namespace surabe {
 
-// Reads `file` (open, at its start) with whatever decoder Qt finds for its content, at the
-// wanted size or at the picture's own where that is smaller: scaled as it is read where the
-// format can do that, read whole and then shrunk otherwise. Qt's decoders may leave pixels
-// they never reach as they found them, so each is handed an image of the size and format it
-// will make, already filled with zeros (palette entry 0), and an index past a short colour
-// table shows entry 0's colour.
+// What a picture read whole may take, at four bytes a pixel: 16 megapixels. Whatever its
+// file's size, no picture read whole takes more.
+inline constexpr qint64 kWholeReadBudget = qint64(64) << 20;
+
+// Reads `file` (open, at its start) with whatever decoder Qt finds for its content, whole, and
+// shrinks it by exact area averaging to the wanted size where it is larger. Qt's decoders may
+// leave pixels they never reach as they found them, so each is handed an image of the size and
+// format it will make, already filled with zeros (palette entry 0), and an index past a short
+// colour table shows entry 0's colour.
 DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted);
 
-// Why an image of `width` × `height` cannot be held, or an empty string when it can.
-QString WhyTooLarge(qint64 width, qint64 height);
+// Why a picture of `width` × `height` cannot be read whole (beyond the budget, or Qt's own
+// limit where that is lower), or an empty string when it can.
+QString WhyTooLargeToReadWhole(qint64 width, qint64 height);
 
 } // namespace surabe

@@ -2,8 +2,12 @@
 #include "PictureFile.h"
 
 #include "BitmapHeader.h"
+#include "BitmapReader.h"
 #include "ContentHash.h"
+#include "FileBlocks.h"
 #include "ForeignPicture.h"
+#include "JpegReader.h"
+#include "PngReader.h"
 #include "PictureMessages.h"
 #include "RegularFile.h"
 
@@ -13,23 +17,6 @@
 namespace surabe {
 
 namespace {
-
-// Fills `buffer` from the device, up to its end or to `left` bytes: how many, or -1 on a read
-// error. A file that grows while it is read is read no further than it was long when opened.
-qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left)
-{
-    const qint64 wanted = qMin<qint64>(buffer.size(), left);
-    qint64 filled = 0;
-    while (filled < wanted) {
-        const qint64 got = device.read(buffer.data() + filled, wanted - filled);
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    return filled;
-}
 
 enum class Comparison { Same, Differs, CannotRead };
 
@@ -61,34 +48,47 @@ Comparison CompareWithRemembered(QIODevice &device, qint64 length, const ReadMem
     return more < 0 ? Comparison::CannotRead : more == 0 ? Comparison::Same : Comparison::Differs;
 }
 
+// A bitmap, its blocks fed to the reader as they come.
+DecodedPicture FoldBitmap(FileBlocks &blocks, QSize wanted, qint64 length)
+{
+    BitmapReader reader(wanted, length);
+    for (QByteArrayView bytes = blocks.Current(); !bytes.isEmpty(); bytes = blocks.Next()) {
+        const qint64 blockStart = reader.Taken();
+        reader.Feed(bytes);
+        if (reader.Done()) { // of the block where the picture ends, only what it used counts
+            blocks.Finish(qsizetype(reader.Taken() - blockStart));
+            break;
+        }
+    }
+    if (blocks.Failed())
+        return {QImage(), messages::CannotRead()};
+    QImage picture;
+    const QString problem = reader.Finish(picture);
+    return {picture, problem};
+}
+
 // Reads the file from its start, folding each block into the picture as it comes, and keeps
 // the blocks' fingerprints for the next read.
 DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArray &buffer, ReadMemory &kept)
 {
     kept = ReadMemory{wanted, {}, false, 0, QImage(), false};
-    BitmapReader reader(wanted, length);
-    QImage picture;
-    for (qint64 position = 0; !reader.Done();) {
-        const qint64 got = FillBuffer(device, buffer, length - position);
-        if (got < 0)
-            return {QImage(), messages::CannotRead()};
-        if (got == 0)
-            break;
-        const QByteArrayView bytes(buffer.constData(), got);
-        if (position == 0 && !LooksLikeBitmap(bytes)) // what Qt reads is not remembered
-            return device.seek(0) ? ReadForeignPicture(device, wanted) : DecodedPicture{QImage(), messages::CannotRead()};
-        position += got;
-        const qint64 blockStart = reader.Taken();
-        reader.Feed(bytes, picture);
-        // Of the block where the picture ends, only what it used counts.
-        const qsizetype used = reader.Done() ? qsizetype(reader.Taken() - blockStart) : bytes.size();
-        kept.fingerprints.push_back(Fingerprint(bytes.first(used)));
-        kept.lastBlockUsed = used;
+    FileBlocks blocks(device, length, buffer, kept);
+    const QByteArrayView start = blocks.Next();
+    DecodedPicture read;
+    if (blocks.Failed()) {
+        read = {QImage(), messages::CannotRead()};
+    } else if (LooksLikePng(start)) {
+        read = ReadPng(blocks, wanted);
+    } else if (LooksLikeJpeg(start)) {
+        read = ReadJpeg(blocks, wanted);
+    } else if (start.isEmpty() || LooksLikeBitmap(start)) {
+        read = FoldBitmap(blocks, wanted, length);
+    } else { // what Qt reads is not remembered
+        kept = ReadMemory();
+        return device.seek(0) ? ReadForeignPicture(device, wanted) : DecodedPicture{QImage(), messages::CannotRead()};
     }
-    kept.reachedEnd = !reader.Done();
-    const QString problem = reader.Finish(picture);
-    kept.picture = picture;
-    return {picture, problem};
+    kept.picture = read.image;
+    return read;
 }
 
 } // namespace

@@ -1,0 +1,186 @@
+// JPEG pictures, decoded by libjpeg as the file's blocks come, at the smallest scale of its own not smaller than the board, and folded to the board's size.
+#include "JpegReader.h"
+
+#include "AreaAverage.h"
+#include "BgrRows.h"
+#include "FileBlocks.h"
+#include "PictureMessages.h"
+
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <optional>
+#include <vector>
+
+namespace surabe {
+
+namespace {
+
+// What a read needs across libjpeg's calls. libjpeg is left by a long jump on an error, which
+// skips the destructors of whatever lies in the frames it leaves: so everything that has one
+// lives here, outside them.
+struct JpegRead {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    jpeg_source_mgr source{};
+    std::jmp_buf failed{};
+    FileBlocks *blocks = nullptr;
+    QSize wanted;
+    bool cutOff = false;
+    AreaAverage fold;
+    std::optional<BgrRowFold> rows;
+    std::vector<uchar> row, cmykRow;
+    QString problem;
+};
+
+JpegRead &ReadOf(j_common_ptr info)
+{
+    return *static_cast<JpegRead *>(info->client_data);
+}
+
+[[noreturn]] void Fail(j_common_ptr info)
+{
+    std::longjmp(ReadOf(info).failed, 1);
+}
+
+void IgnoreMessage(j_common_ptr, int) {}
+
+void StartSource(j_decompress_ptr) {}
+void EndSource(j_decompress_ptr) {}
+
+// The file's next block; at its end, an end-of-picture mark, so that what was read is whole
+// as far as it goes, and the picture is then refused as cut off.
+boolean FillSource(j_decompress_ptr info)
+{
+    static const JOCTET kEnd[2] = {0xff, JPEG_EOI};
+    JpegRead &read = ReadOf(reinterpret_cast<j_common_ptr>(info));
+    const QByteArrayView block = read.blocks->Next();
+    if (block.isEmpty()) {
+        read.cutOff = true;
+        info->src->next_input_byte = kEnd;
+        info->src->bytes_in_buffer = 2;
+    } else {
+        info->src->next_input_byte = reinterpret_cast<const JOCTET *>(block.data());
+        info->src->bytes_in_buffer = size_t(block.size());
+    }
+    return TRUE;
+}
+
+void SkipSource(j_decompress_ptr info, long count)
+{
+    while (count > long(info->src->bytes_in_buffer)) {
+        count -= long(info->src->bytes_in_buffer);
+        FillSource(info);
+    }
+    if (count > 0) {
+        info->src->next_input_byte += count;
+        info->src->bytes_in_buffer -= size_t(count);
+    }
+}
+
+// Adobe's CMYK as JPEGs carry it, each ink stored inverted: blue, green, red.
+void CmykToBgr(const uchar *cmyk, uchar *bgr, qint64 width)
+{
+    for (qint64 x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        const int k = cmyk[3];
+        bgr[0] = uchar((cmyk[2] * k + 127) / 255);
+        bgr[1] = uchar((cmyk[1] * k + 127) / 255);
+        bgr[2] = uchar((cmyk[0] * k + 127) / 255);
+    }
+}
+
+// Decodes the picture into `read`; false where libjpeg found it broken. No object with a
+// destructor may live in this frame.
+bool Decode(JpegRead &read)
+{
+    jpeg_decompress_struct &info = read.info;
+    if (setjmp(read.failed))
+        return false;
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+        return false;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    info.dct_method = JDCT_ISLOW;
+    const QSize size(int(info.image_width), int(info.image_height));
+    const QSize target = size.boundedTo(read.wanted);
+    info.scale_num = unsigned(JpegEighths(size, target));
+    info.scale_denom = 8;
+    jpeg_calc_output_dimensions(&info);
+    read.fold = AreaAverage(info.output_width, info.output_height, target, false);
+    if (!read.fold.Made()) {
+        read.problem = messages::TooLarge(size.width(), size.height());
+        return true;
+    }
+    const qint64 width = info.output_width;
+    read.rows.emplace(read.fold, width, 3);
+    read.row.resize(size_t(width) * 3);
+    if (cmyk)
+        read.cmykRow.resize(size_t(width) * 4);
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW decoded = cmyk ? read.cmykRow.data() : read.row.data();
+        if (jpeg_read_scanlines(&info, &decoded, 1) != 1)
+            return false;
+        if (cmyk)
+            CmykToBgr(read.cmykRow.data(), read.row.data(), width);
+        read.rows->AddRow(read.row.data());
+    }
+    // The rest of the file, after the last row, is not needed: the read stops here.
+    return true;
+}
+
+} // namespace
+
+bool LooksLikeJpeg(QByteArrayView start)
+{
+    return start.size() >= 3 && uchar(start[0]) == 0xff && uchar(start[1]) == 0xd8 && uchar(start[2]) == 0xff;
+}
+
+int JpegEighths(QSize size, QSize target)
+{
+    auto covers = [&](int eighths) {
+        auto scaled = [eighths](int length) { return (qint64(length) * eighths + 7) / 8; };
+        return scaled(size.width()) >= target.width() && scaled(size.height()) >= target.height();
+    };
+    int eighths = 1;
+    while (eighths < 8 && !covers(eighths))
+        ++eighths;
+    return eighths;
+}
+
+DecodedPicture ReadJpeg(FileBlocks &blocks, QSize wanted)
+{
+    JpegRead read;
+    read.blocks = &blocks;
+    read.wanted = wanted;
+    read.info.err = jpeg_std_error(&read.errors);
+    read.errors.error_exit = Fail;
+    read.errors.emit_message = IgnoreMessage;
+    read.info.client_data = &read;
+    jpeg_create_decompress(&read.info);
+    const QByteArrayView first = blocks.Current();
+    read.source.next_input_byte = reinterpret_cast<const JOCTET *>(first.data());
+    read.source.bytes_in_buffer = size_t(first.size());
+    read.source.init_source = StartSource;
+    read.source.fill_input_buffer = FillSource;
+    read.source.skip_input_data = SkipSource;
+    read.source.resync_to_restart = jpeg_resync_to_restart;
+    read.source.term_source = EndSource;
+    read.info.src = &read.source;
+    const bool decoded = Decode(read);
+    const qsizetype used = blocks.Current().size() - qsizetype(read.source.bytes_in_buffer);
+    jpeg_destroy_decompress(&read.info);
+    if (blocks.Failed())
+        return {QImage(), messages::CannotRead()};
+    if (!decoded)
+        return {QImage(), read.cutOff ? messages::CutOff() : messages::NotABitmap()};
+    if (read.cutOff)
+        return {QImage(), messages::CutOff()};
+    blocks.Finish(qMax<qsizetype>(used, 0));
+    if (!read.problem.isEmpty())
+        return {QImage(), read.problem};
+    return {read.fold.Result(), QString()};
+}
+
+} // namespace surabe
