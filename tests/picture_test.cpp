@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <png.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -244,8 +246,9 @@ QList<std::array<double, 4>> AreaAverageOf(const QImage &image, QSize target)
     return result;
 }
 
-// Where `image` differs from the exact average by more than 1 in a channel, or an empty string.
-QString DifferenceFromAverage(const QImage &image, const QImage &source)
+// Where `image` differs from the exact average by more than `tolerance` in a channel, or an
+// empty string. Where nothing shows, colour is not compared.
+QString DifferenceFromAverage(const QImage &image, const QImage &source, int tolerance = 1)
 {
     const QList<std::array<double, 4>> expected = AreaAverageOf(source, image.size());
     for (int y = 0; y < image.height(); ++y) {
@@ -253,12 +256,117 @@ QString DifferenceFromAverage(const QImage &image, const QImage &source)
             const QRgb p = reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
             const std::array<double, 4> &e = expected[y * image.width() + x];
             const std::array<int, 4> got{qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
-            for (int k = 0; k < 4; ++k)
-                if (std::abs(got[k] - e[k]) > 1.0)
+            for (int k = e[3] < 0.5 ? 3 : 0; k < 4; ++k)
+                if (std::abs(got[k] - e[k]) > tolerance)
                     return QStringLiteral("pixel %1,%2 channel %3: %4, expected %5").arg(x).arg(y).arg(k).arg(got[k]).arg(e[k]);
         }
     }
     return QString();
+}
+
+// A PNG written by libpng itself, of any colour type, depth and interlacing, of `image`: the
+// channels are taken to the depth by dropping their low bits (grey is the red channel), a
+// palette holds the image's colours with their alpha.
+QByteArray PngOf(const QImage &image, int colourType, int depth, bool interlaced)
+{
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+        qFatal("libpng could not write the test picture");
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, size_t n) {
+            static_cast<QByteArray *>(png_get_io_ptr(p))->append(reinterpret_cast<const char *>(data), qsizetype(n));
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), depth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    QList<QRgb> palette;
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!palette.contains(image.pixel(x, y)))
+                    palette << image.pixel(x, y);
+        std::vector<png_color> colours;
+        std::vector<png_byte> alphas;
+        for (QRgb colour : palette) {
+            colours.push_back({png_byte(qRed(colour)), png_byte(qGreen(colour)), png_byte(qBlue(colour))});
+            alphas.push_back(png_byte(qAlpha(colour)));
+        }
+        png_set_PLTE(png, info, colours.data(), int(colours.size()));
+        png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
+    }
+    png_write_info(png, info);
+    const int channels = colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_PALETTE ? 1
+                         : colourType == PNG_COLOR_TYPE_GRAY_ALPHA                                 ? 2
+                         : colourType == PNG_COLOR_TYPE_RGB                                        ? 3
+                                                                                                   : 4;
+    std::vector<QByteArray> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        QByteArray row;
+        quint32 bits = 0;
+        int used = 0;
+        auto put = [&](int value) { // `value` of 8 bits, or the palette index
+            const quint32 sample = colourType == PNG_COLOR_TYPE_PALETTE ? quint32(value)
+                                   : depth == 16                        ? quint32(value) * 257
+                                                                        : quint32(value) >> (8 - depth);
+            bits = (bits << depth) | sample;
+            used += depth;
+            while (used >= 8) {
+                row += char(bits >> (used - 8));
+                used -= 8;
+            }
+        };
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const std::array<int, 4> all{qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+            if (colourType == PNG_COLOR_TYPE_PALETTE)
+                put(int(palette.indexOf(p)));
+            else if (channels <= 2)
+                put(all[0]);
+            if (channels == 2)
+                put(all[3]);
+            for (int k = 0; k < (channels >= 3 ? channels : 0); ++k)
+                put(all[k]);
+        }
+        if (used > 0)
+            row += char(bits << (8 - used));
+        rows.push_back(row);
+    }
+    std::vector<png_bytep> starts;
+    for (QByteArray &row : rows)
+        starts.push_back(reinterpret_cast<png_bytep>(row.data()));
+    png_write_image(png, starts.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// A picture (640 × 420 unless told) whose every pixel differs from its neighbours: a one-pixel checkerboard
+// of two colours, or noise over a gradient, in levels of `step` (64 keeps 2 bits of each
+// channel whole).
+QImage TestPattern(bool checkerboard, int step, bool alpha, QSize size = QSize(640, 420))
+{
+    QImage image(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    auto level = [step](int value) { return qMin(255, value / step * step + (step > 1 ? step - 1 : 0)); };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = checkerboard ? ((x + y) % 2 ? 255 : 0) : level(qMin(255, int((x + y) * 200 / 1060 + random.bounded(56))));
+            const int a = alpha ? level(int(random.bounded(256))) : 255;
+            image.setPixel(x, y, checkerboard ? qRgba(grey, grey, grey, a) : qRgba(grey, level(255 - grey), level(x % 256), a));
+        }
+    return image;
+}
+
+QByteArray SavedByQt(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality))
+        qFatal("cannot write the test picture");
+    return bytes;
 }
 
 // A device that hands its bytes out in pieces of at most `piece` bytes, and counts them.
@@ -793,6 +901,77 @@ private slots:
         }
     }
 
+    // Every format goes through the same exact average: its rows as its own library decodes
+    // them (libpng, libjpeg), or, for the formats Qt reads whole, Qt's picture. The reference is
+    // the picture the file holds, averaged exactly. A JPEG decoded at a smaller scale of its own
+    // is held to its full decode within 8 a channel, what the decoder's scaling may move the
+    // edges of a noisy picture by; at its own size it is exact.
+    void everyFormatIsTheExactAreaAverage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QImage>("full"); // what the file holds, at its own size
+        QTest::addColumn<int>("tolerance");
+        const QImage checkerboard = TestPattern(true, 1, false);
+        const QImage noise = TestPattern(false, 1, false), noiseWithAlpha = TestPattern(false, 1, true);
+        const QImage coarse = TestPattern(false, 64, false), coarseWithAlpha = TestPattern(false, 64, true);
+        auto qtDecoded = [](const QByteArray &file) { return QImage::fromData(file).convertToFormat(QImage::Format_RGB32); };
+        QTest::newRow("checkerboard, palette PNG")
+            << SavedByQt(checkerboard.convertToFormat(QImage::Format_Indexed8), "PNG") << checkerboard << 1;
+        QTest::newRow("checkerboard, grey PNG") << SavedByQt(checkerboard.convertToFormat(QImage::Format_Grayscale8), "PNG")
+                                                << checkerboard << 1;
+        QTest::newRow("checkerboard, RGB PNG") << SavedByQt(checkerboard, "PNG") << checkerboard << 1;
+        QTest::newRow("checkerboard, RGBA PNG") << SavedByQt(checkerboard.convertToFormat(QImage::Format_ARGB32), "PNG")
+                                                << checkerboard << 1;
+        QTest::newRow("noise, RGBA PNG") << SavedByQt(noiseWithAlpha, "PNG") << noiseWithAlpha << 1;
+        QTest::newRow("noise, interlaced RGB PNG") << PngOf(noise, PNG_COLOR_TYPE_RGB, 8, true) << noise << 1;
+        QTest::newRow("noise, interlaced RGBA PNG") << PngOf(noiseWithAlpha, PNG_COLOR_TYPE_RGB_ALPHA, 8, true)
+                                                    << noiseWithAlpha << 1;
+        QTest::newRow("noise, 16-bit RGBA PNG") << PngOf(noiseWithAlpha, PNG_COLOR_TYPE_RGB_ALPHA, 16, false)
+                                                << noiseWithAlpha << 1;
+        QImage twoBitGrey = coarse; // the writer's grey is the red channel, and 2 bits of it mean 0, 85, 170 or 255
+        for (int y = 0; y < twoBitGrey.height(); ++y)
+            for (int x = 0; x < twoBitGrey.width(); ++x) {
+                const int grey = qRed(coarse.pixel(x, y)) / 64 * 85;
+                twoBitGrey.setPixel(x, y, qRgb(grey, grey, grey));
+            }
+        QTest::newRow("2-bit grey PNG") << PngOf(coarse, PNG_COLOR_TYPE_GRAY, 2, false) << twoBitGrey << 1;
+        QImage greyAndAlpha = coarseWithAlpha;
+        for (int y = 0; y < greyAndAlpha.height(); ++y)
+            for (int x = 0; x < greyAndAlpha.width(); ++x) {
+                const QRgb p = coarseWithAlpha.pixel(x, y);
+                greyAndAlpha.setPixel(x, y, qRgba(qRed(p), qRed(p), qRed(p), qAlpha(p)));
+            }
+        QTest::newRow("grey and alpha PNG") << PngOf(greyAndAlpha, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false) << greyAndAlpha << 1;
+        QImage fewColours(640, 420, QImage::Format_ARGB32);
+        const QRgb four[] = {qRgba(255, 0, 0, 0), qRgba(0, 0, 255, 255), qRgba(0, 200, 0, 128), qRgba(250, 250, 250, 255)};
+        for (int y = 0; y < fewColours.height(); ++y)
+            for (int x = 0; x < fewColours.width(); ++x)
+                fewColours.setPixel(x, y, four[(x * 7 + y * 3 + x * y) % 4]);
+        QTest::newRow("palette PNG with transparent entries") << PngOf(fewColours, PNG_COLOR_TYPE_PALETTE, 2, false)
+                                                              << fewColours << 1;
+        QTest::newRow("noise, PPM, read whole") << SavedByQt(noise, "PPM") << noise << 1;
+        const QByteArray photo = SavedByQt(noise, "JPEG", 90);
+        QTest::newRow("noise, JPEG") << photo << qtDecoded(photo) << 8;
+        const QByteArray greyPhoto = SavedByQt(noise.convertToFormat(QImage::Format_Grayscale8), "JPEG", 90);
+        QTest::newRow("noise, grey JPEG") << greyPhoto << qtDecoded(greyPhoto) << 8;
+    }
+
+    void everyFormatIsTheExactAreaAverage()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QImage, full);
+        QFETCH(int, tolerance);
+        QTemporaryDir dir;
+        const QString path = WriteTemporary(dir, file);
+        for (const QSize wanted : {QSize(327, 327), QSize(60, 60), QSize(1000, 1000)}) {
+            const DecodedPicture read = ReadPictureFile(path, wanted);
+            QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+            QCOMPARE(read.image.size(), full.size().boundedTo(wanted));
+            const QString difference = DifferenceFromAverage(read.image, full, tolerance);
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("at %1 px: ").arg(wanted.width()) + difference));
+        }
+    }
+
     // The board's size in device pixels covers its edge at any scale, and adds no pixel where
     // the scale meets a whole number that binary fractions only come near.
     void theBoardInDevicePixels_data()
@@ -989,6 +1168,53 @@ private slots:
                 laterAlpha[at] = 0;
         }
         QTest::newRow("no alpha, then alpha further on") << noAlpha << laterAlpha << false;
+        // Photos (of more than a block), their rows from their own libraries, across blocks too.
+        QImage large(1200, 1000, QImage::Format_RGB32); // noise of every level, which packs badly
+        QRandomGenerator random(3);
+        for (int y = 0; y < large.height(); ++y)
+            random.fillRange(reinterpret_cast<quint32 *>(large.scanLine(y)), large.width());
+        const QByteArray png = SavedByQt(large, "PNG"), jpeg = SavedByQt(large, "JPEG", 100);
+        if (png.size() < kReadBlock + 2000 || jpeg.size() < kReadBlock + 2000)
+            qFatal("the test photos are meant to be longer than a block");
+        QTest::newRow("PNG, unchanged") << png << png << true;
+        QTest::newRow("PNG, a pixel in the second block") << png << changedAt(png, kReadBlock + 1000) << false;
+        QTest::newRow("PNG, bytes after its end") << png << png + QByteArray(100, '\x33') << true;
+        QTest::newRow("JPEG, unchanged") << jpeg << jpeg << true;
+        QTest::newRow("JPEG, a pixel in the second block") << jpeg << changedAt(jpeg, kReadBlock + 1000) << false;
+        QTest::newRow("JPEG, cut") << jpeg << jpeg.left(kReadBlock + 1000) << false;
+        QTest::newRow("a bitmap, then a PNG") << plain << png << false;
+    }
+
+    // A photo whose file is cut or broken is refused with the reason, never shown half made.
+    void brokenPhotosAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("problem");
+        const QImage picture = TestPattern(false, 1, false);
+        const QByteArray png = SavedByQt(picture, "PNG"), jpeg = SavedByQt(picture, "JPEG", 90);
+        const QString cutOff = messages::CutOff(), notABitmap = messages::NotABitmap();
+        QTest::newRow("PNG, cut in its rows") << png.left(png.size() / 2) << cutOff;
+        QTest::newRow("PNG, its signature alone") << png.left(8) << cutOff;
+        QByteArray badHeader = png;
+        badHeader[20] = char(0x7f); // the width beyond PNG's limit, and the header's checksum wrong
+        QTest::newRow("PNG, a broken header") << badHeader << notABitmap;
+        QByteArray badData = png;
+        for (qsizetype at = 100; at < 400; ++at)
+            badData[at] = char(at);
+        QTest::newRow("PNG, broken data") << badData << notABitmap;
+        QTest::newRow("JPEG, cut in its rows") << jpeg.left(jpeg.size() / 2) << cutOff;
+        QTest::newRow("JPEG, its first marker alone") << jpeg.left(3) << cutOff;
+        QTest::newRow("JPEG, no picture after the start") << QByteArray::fromHex("ffd8ffd9") << notABitmap;
+    }
+
+    void brokenPhotosAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const DecodedPicture read = ReadPictureFile(WriteTemporary(dir, file), QSize(60, 60));
+        QCOMPARE(read.problem, problem);
+        QVERIFY(read.image.isNull());
     }
 
     void aChangedFileGivesWhatAFreshReadGives()

@@ -139,9 +139,11 @@ bool LooksLikeJpeg(QByteArrayView start)
 
 int JpegEighths(QSize size, QSize target)
 {
+    // Twice the target's size: the decoder's smaller scales are no exact average of the pixels,
+    // and folding two or more of their pixels into each keeps what they differ by small.
     auto covers = [&](int eighths) {
         auto scaled = [eighths](int length) { return (qint64(length) * eighths + 7) / 8; };
-        return scaled(size.width()) >= target.width() && scaled(size.height()) >= target.height();
+        return scaled(size.width()) >= 2 * qint64(target.width()) && scaled(size.height()) >= 2 * qint64(target.height());
     };
     int eighths = 1;
     while (eighths < 8 && !covers(eighths))
