@@ -1,5 +1,6 @@
 // Measures new 7×7 games against the floor of each picture, one read of its bytes through the game's buffer: the
-// first game with a picture, a repeated game with the unchanged picture, and the peak memory of the new games.
+// first game with a picture, a repeated game with the unchanged picture, and the peak memory of the new games;
+// for photos, the first game against a plain decode of the same file too.
 #include "BitmapFixtures.h"
 #include "GameState.h"
 #include "MainWindow.h"
@@ -9,7 +10,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -60,6 +64,34 @@ bool WriteShortRowsBitmap(const QString &path)
     return file.write(bytes) == bytes.size();
 }
 
+// A photo-like picture (smooth light, fine grain) saved by Qt as a JPEG or a PNG, with a comment
+// near its start whose place is returned: a byte there changes the file but not the picture (short
+// enough to stay uncompressed in a PNG).
+qsizetype WritePhoto(const QString &path, QSize size, const char *format)
+{
+    {
+        QImage image(size, QImage::Format_RGB32);
+        QRandomGenerator grain(1);
+        for (int y = 0; y < size.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const int noise = int(grain.bounded(16));
+                line[x] = qRgb((x * 200 / size.width() + noise) % 256, (y * 200 / size.height() + noise) % 256,
+                               ((x + y) * 100 / size.width() + 2 * noise) % 256);
+            }
+        }
+        image.setText(QStringLiteral("Comment"), QStringLiteral("surabe-benchmark-photo-bytes-change"));
+        QImageWriter writer(path, format);
+        writer.setQuality(90);
+        if (!writer.write(image))
+            return -1;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.read(1 << 16).indexOf("surabe-benchmark-photo");
+}
+
 // The floor: the file's bytes read once, from first to last, through a buffer of the game's.
 qint64 ReadThrough(const QString &path)
 {
@@ -108,6 +140,7 @@ struct Picture {
     int blockSize = 700; // twips
     qsizetype changedAt = 0; // each first game finds the byte 4 × its run after it changed
     double firstGameTarget = 0, repeatedGameTarget = 0; // ratios to the floor
+    double decodeTarget = 0; // the first game's ratio to a plain decode
 };
 
 struct Figures {
@@ -140,6 +173,17 @@ int main(int argc, char *argv[])
     if (!WriteShortRowsBitmap(shortRows)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(shortRows));
         return 1;
+    }
+    for (const char *format : {"jpg", "png"}) {
+        const QString path = dir.filePath(QStringLiteral("photo.") + QLatin1String(format));
+        const qsizetype changedAt = WritePhoto(path, QSize(6000, 4000), format);
+        if (changedAt < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        const bool jpeg = qstrcmp(format, "jpg") == 0;
+        pictures << Picture{path, QStringLiteral("6000 x 4000 photo, %1 (%2 MB)").arg(jpeg ? "JPEG" : "PNG").arg(QFileInfo(path).size() / 1e6, 0, 'f', 1),
+                            700, changedAt, 0, 0, jpeg ? 0.3 : 1.0};
     }
     // At the largest board anyone plays: 7 blocks of 4000 twips.
     pictures << Picture{shortRows, QStringLiteral("4368 x 1048576, RLE8, a pixel and an end of row each row (4 MB), blocks of 4000 twips"),
@@ -216,11 +260,14 @@ int main(int argc, char *argv[])
         else
             std::printf("plain Qt decode:               refused\n");
         std::printf("first 7x7 game, board painted: %8.1f ms (best of %d)\n", f.firstGame / 1e6, kRuns);
+        if (picture.decodeTarget > 0 && f.decode > 0)
+            std::printf("  ratio to the plain decode: %.2f (target <= %.1f)\n", double(f.firstGame) / double(f.decode),
+                        picture.decodeTarget);
         std::printf("  ratio to the floor: %.2f%s\n", double(f.firstGame) / double(f.floor), qPrintable(target(picture.firstGameTarget)));
         std::printf("repeated game, same picture:   %8.1f ms (best of %d)\n", f.repeatedGame / 1e6, kRuns);
         std::printf("  ratio to the floor: %.2f%s\n", double(f.repeatedGame) / double(f.floor),
                     qPrintable(target(picture.repeatedGameTarget)));
-        if (picture.firstGameTarget == 0)
+        if (picture.firstGameTarget == 0 && picture.decodeTarget == 0)
             std::printf("  first game under 500 ms:     %s\n", f.firstGame < 500'000'000 ? "yes" : "NO");
         // At blocks of 4000 twips the board alone is 1866 pixels square, 14 MB an image.
         std::printf("peak memory of the new games:  %8.1f MB above the idle window%s\n\n", f.peak,

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 
 #include <cstdio>
 
@@ -24,12 +25,14 @@ void Write(const QString &folder, const QString &name, const QByteArray &bytes)
     }
 }
 
-QByteArray Encoded(const QImage &image)
+QByteArray Encoded(const QImage &image, const char *format = "BMP", bool progressive = false)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return bytes;
 }
 
@@ -90,5 +93,16 @@ int main(int argc, char **argv)
           BitmapFile(12, 4, 4, kRle4, Palette(12), QByteArray::fromHex("0c1200000005012340000cba00000001")));
     Write(pictures, QStringLiteral("rle4-ends-early.bmp"),
           BitmapFile(127, 64, 4, kRle4, Palette(12), QByteArray::fromHex("7fdd00000a12")));
+    // Photos, whatever their name: PNGs of several colour types, JPEGs in colour and grey.
+    Write(pictures, QStringLiteral("rgb.png"), Encoded(Gradient(9, 7, QImage::Format_RGB32), "PNG"));
+    Write(pictures, QStringLiteral("rgba.png"), Encoded(Gradient(5, 3, QImage::Format_ARGB32), "PNG"));
+    Write(pictures, QStringLiteral("palette.png"), Encoded(Gradient(11, 5, QImage::Format_Indexed8), "PNG"));
+    Write(pictures, QStringLiteral("grey.png"), Encoded(Gradient(6, 6, QImage::Format_Grayscale8), "PNG"));
+    Write(pictures, QStringLiteral("mono.png"), Encoded(Gradient(13, 4, QImage::Format_Mono), "PNG"));
+    Write(pictures, QStringLiteral("colour.jpg"), Encoded(Gradient(17, 9, QImage::Format_RGB32), "JPEG"));
+    Write(pictures, QStringLiteral("grey.jpg"), Encoded(Gradient(8, 8, QImage::Format_Grayscale8), "JPEG"));
+    Write(pictures, QStringLiteral("progressive.jpg"), Encoded(Gradient(20, 12, QImage::Format_RGB32), "JPEG", true));
+    Write(pictures, QStringLiteral("cut.png"), Encoded(Gradient(9, 7, QImage::Format_RGB32), "PNG").chopped(30));
+    Write(pictures, QStringLiteral("cut.jpg"), Encoded(Gradient(17, 9, QImage::Format_RGB32), "JPEG").chopped(40));
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -51,10 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
         return 0;
     if (decoded.image.width() > board.width() || decoded.image.height() > board.height())
         Fail("the kept picture is larger than the board");
-    // A bitmap read again is known by its bytes; Qt's formats are decoded again.
+    // A bitmap, a PNG or a JPEG read again is known by its bytes; Qt's formats are decoded again.
     const DecodedPicture again = ReadPictureFile(path, board, &memory);
     const bool bitmap = size >= 2 && data[0] == 'B' && data[1] == 'M';
-    if (again.image != decoded.image || (bitmap && !memory.unchanged))
+    const bool png = size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
+    if (again.image != decoded.image || ((bitmap || png || jpeg) && !memory.unchanged))
         Fail("an unchanged file read again gives another picture");
     if (ScaleToBoard(decoded.image, board, 1.0).size() != board)
         Fail("the board picture has the wrong size");
