@@ -1240,30 +1240,41 @@ private slots:
         }
     }
 
-    // A picture in another format whose size Qt would refuse is refused before an image of that
-    // size is made; the message is the one Qt's own refusal gets.
+    // A picture in another format whose size Qt or the game's budget would refuse is refused
+    // before an image of that size is made; the message is the one Qt's own refusal gets.
     void otherFormatsTooLargeForQtAreRefusedBeforeTheirImageIsMade_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("limit"); // Qt's allocation limit, in megabytes; 0 for none
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("PPM, 2000 × 1000") << QByteArray("P6\n2000 1000\n255\n") << 4 << true;
-        QTest::newRow("PGM, 3000 × 3000") << QByteArray("P5\n3000 3000\n255\n") << 4 << true;
+        QTest::addColumn<QString>("problem");
+        const QString tooLarge = QStringLiteral("大きすぎ");
+        QTest::newRow("PPM, 2000 × 1000") << QByteArray("P6\n2000 1000\n255\n") << 4 << tooLarge;
+        QTest::newRow("PGM, 3000 × 3000") << QByteArray("P5\n3000 3000\n255\n") << 4 << tooLarge;
         QTest::newRow("PGM, 3000 × 3000, no limit") << QByteArray("P5\n3000 3000\n255\n") + QByteArray(3000 * 3000, '\x40')
-                                                   << 0 << false;
+                                                   << 0 << QString();
+        QTest::newRow("PGM, 5000 × 5000, no limit, beyond the budget") << QByteArray("P5\n5000 5000\n255\n") << 0 << tooLarge;
+        // Whatever Qt's own limit, a picture read whole stays within the game's budget: 35 bytes
+        // of GIF whose canvas of 5600 × 5600 holds one pixel. Qt tells the canvas's size only by
+        // failing to make it.
+        const QByteArray gif = QByteArray("GIF89a") + QByteArray::fromHex("e015e015800000000000ffffff"
+                                                                          "2c000000000100010000" "0202440100" "3b");
+        QTest::newRow("GIF, a canvas of 5600 × 5600, no limit") << gif << 0 << messages::NotABitmap();
+        QByteArray smallGif = gif;
+        smallGif[6] = smallGif[8] = char(0x10), smallGif[7] = smallGif[9] = char(0x00); // 16 × 16
+        QTest::newRow("GIF, a canvas of 16 × 16, no limit") << smallGif << 0 << QString();
     }
 
     void otherFormatsTooLargeForQtAreRefusedBeforeTheirImageIsMade()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, limit);
-        QFETCH(bool, refused);
+        QFETCH(QString, problem);
         const int before = QImageReader::allocationLimit();
         QImageReader::setAllocationLimit(limit);
         const DecodedPicture decoded = DecodeBytes(bytes);
         QImageReader::setAllocationLimit(before);
-        QCOMPARE(decoded.problem.contains(QStringLiteral("大きすぎ")), refused);
-        QCOMPARE(decoded.image.isNull(), refused);
+        QVERIFY2(problem.isEmpty() ? decoded.problem.isEmpty() : decoded.problem.contains(problem), qPrintable(decoded.problem));
+        QCOMPARE(decoded.image.isNull(), !problem.isEmpty());
     }
 
     // A new game reads the picture file again unless its bytes are the same; the game in
