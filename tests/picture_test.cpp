@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -358,6 +359,12 @@ QImage TestPattern(bool checkerboard, int step, bool alpha, QSize size = QSize(6
             image.setPixel(x, y, checkerboard ? qRgba(grey, grey, grey, a) : qRgba(grey, level(255 - grey), level(x % 256), a));
         }
     return image;
+}
+
+void PatchBigEndian16(QByteArray &bytes, qsizetype at, quint16 value)
+{
+    bytes[at] = char(value >> 8);
+    bytes[at + 1] = char(value & 0xff);
 }
 
 QByteArray SavedByQt(const QImage &image, const char *format, int quality = -1)
@@ -1205,6 +1212,24 @@ private slots:
         QTest::newRow("JPEG, cut in its rows") << jpeg.left(jpeg.size() / 2) << cutOff;
         QTest::newRow("JPEG, its first marker alone") << jpeg.left(3) << cutOff;
         QTest::newRow("JPEG, no picture after the start") << QByteArray::fromHex("ffd8ffd9") << notABitmap;
+        // A few hundred bytes that claim 65000 × 65000: their rows end at once, or, progressive,
+        // would be held whole.
+        auto claimingHuge = [](bool progressive) {
+            QImage small(16, 16, QImage::Format_RGB32);
+            small.fill(Qt::red);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "JPEG");
+            writer.setProgressiveScanWrite(progressive);
+            writer.write(small);
+            const qsizetype frame = bytes.indexOf(progressive ? "\xff\xc2" : "\xff\xc0");
+            PatchBigEndian16(bytes, frame + 5, 65000);
+            PatchBigEndian16(bytes, frame + 7, 65000);
+            return bytes;
+        };
+        QTest::newRow("JPEG, 65000 × 65000 claimed, its data ending at once") << claimingHuge(false) << cutOff;
+        QTest::newRow("JPEG, progressive, 65000 × 65000 claimed") << claimingHuge(true) << notABitmap;
     }
 
     void brokenPhotosAreRefused()

@@ -8,6 +8,7 @@
 
 #include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 #include <optional>
@@ -44,7 +45,13 @@ JpegRead &ReadOf(j_common_ptr info)
     std::longjmp(ReadOf(info).failed, 1);
 }
 
-void IgnoreMessage(j_common_ptr, int) {}
+// Warnings are passed over, but for the data ending before the picture does: the decoder would
+// make the rest grey, from a file of a few bytes as from a cut one.
+void Warn(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
+        ReadOf(info).cutOff = true;
+}
 
 void StartSource(j_decompress_ptr) {}
 void EndSource(j_decompress_ptr) {}
@@ -120,7 +127,8 @@ bool Decode(JpegRead &read)
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
         JSAMPROW decoded = cmyk ? read.cmykRow.data() : read.row.data();
-        if (jpeg_read_scanlines(&info, &decoded, 1) != 1)
+        // A file that has ended is refused as cut off: the rows it lacks are not worth making.
+        if (jpeg_read_scanlines(&info, &decoded, 1) != 1 || read.cutOff)
             return false;
         if (cmyk)
             CmykToBgr(read.cmykRow.data(), read.row.data(), width);
@@ -158,9 +166,12 @@ DecodedPicture ReadJpeg(FileBlocks &blocks, QSize wanted)
     read.wanted = wanted;
     read.info.err = jpeg_std_error(&read.errors);
     read.errors.error_exit = Fail;
-    read.errors.emit_message = IgnoreMessage;
+    read.errors.emit_message = Warn;
     read.info.client_data = &read;
     jpeg_create_decompress(&read.info);
+    // A progressive JPEG is held whole, as its coefficients, before its first row: a header of a
+    // few bytes may claim gigabytes. Beyond this the decoder gives up rather than take more.
+    read.info.mem->max_memory_to_use = kJpegMemoryBudget;
     const QByteArrayView first = blocks.Current();
     read.source.next_input_byte = reinterpret_cast<const JOCTET *>(first.data());
     read.source.bytes_in_buffer = size_t(first.size());
