@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -341,6 +343,46 @@ QByteArray PngOf(const QImage &image, int colourType, int depth, bool interlaced
     png_write_image(png, starts.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// A JPEG written by libjpeg itself at quality 90, in colour or grey (the red channel): the same
+// bytes whatever Qt's writer does.
+QByteArray JpegOf(const QImage &image, bool grey)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+    info.input_components = grey ? 1 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(image.width()) * 3);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (grey) {
+                row[size_t(x)] = JSAMPLE(qRed(p));
+            } else {
+                row[size_t(3 * x)] = JSAMPLE(qRed(p));
+                row[size_t(3 * x + 1)] = JSAMPLE(qGreen(p));
+                row[size_t(3 * x + 2)] = JSAMPLE(qBlue(p));
+            }
+        }
+        JSAMPROW start = row.data();
+        jpeg_write_scanlines(&info, &start, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
+    std::free(out);
     return bytes;
 }
 
@@ -977,6 +1019,57 @@ private slots:
             const QString difference = DifferenceFromAverage(read.image, full, tolerance);
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("at %1 px: ").arg(wanted.width()) + difference));
         }
+    }
+
+    // What a picture file shows is the same on every system the game is built for: each format
+    // read at the board's size and at its own, known by the fingerprint of its pixels, as the
+    // Linux game reads them. The Windows build runs this test under Wine.
+    void theSamePicturesOnEverySystem_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shrunk"); // at 60 × 60
+        QTest::addColumn<QString>("whole");  // at its own size
+        const QImage noise = TestPattern(false, 1, false, QSize(120, 90));
+        const QImage noiseWithAlpha = TestPattern(false, 1, true, QSize(120, 90));
+        QTest::newRow("24-bit bitmap") << SampleBitmap(QStringLiteral("24-bit"), 120, 90).file
+                                       << "60x60 501248ab6b1d7d67" << "120x90 3baf65079c36d539";
+        QTest::newRow("RLE8 bitmap") << SampleBitmap(QStringLiteral("RLE8 short rows"), 120, 90).file
+                                     << "60x60 1cbd95e1ca624e82" << "120x90 347888c3cf9a25df";
+        QTest::newRow("32-bit bitmap with alpha") << SampleBitmap(QStringLiteral("32-bit alpha"), 120, 90).file
+                                                  << "60x60 6fc39f42b37de962" << "120x90 2537cf57c836cb5d";
+        QTest::newRow("RGB PNG") << PngOf(noise, PNG_COLOR_TYPE_RGB, 8, false) << "60x60 279610fb3623fe8c"
+                                 << "120x90 88e6d47d0a027a3d";
+        QTest::newRow("RGBA PNG, interlaced") << PngOf(noiseWithAlpha, PNG_COLOR_TYPE_RGB_ALPHA, 8, true)
+                                              << "60x60 c30950c999bf4f1f" << "120x90 dbec0d3e0008cbea";
+        QTest::newRow("palette PNG") << PngOf(TestPattern(false, 64, true, QSize(120, 90)), PNG_COLOR_TYPE_PALETTE, 8, false)
+                                     << "60x60 042d508247b86746" << "120x90 c21a29f19e48b4fe";
+        QTest::newRow("JPEG") << JpegOf(noise, false) << "60x60 b5f5d4756a296b64" << "120x90 ae41e070f61230e9";
+        QTest::newRow("grey JPEG") << JpegOf(noise, true) << "60x60 e36b4cb522ec52c3" << "120x90 9541f58166c8d1e4";
+        // The same pixels as the RGB PNG's.
+        QTest::newRow("PPM") << SavedByQt(noise, "PPM") << "60x60 279610fb3623fe8c" << "120x90 88e6d47d0a027a3d";
+        // A red pixel at (1, 1) of a canvas of 3 × 2.
+        const QByteArray gif = QByteArray("GIF89a") + QByteArray::fromHex("03000200800000ff0000ffffff"
+                                                                          "2c010001000100010000" "0202440100" "3b");
+        QTest::newRow("GIF") << gif << "3x2 d1becac737ad2830" << "3x2 d1becac737ad2830";
+    }
+
+    void theSamePicturesOnEverySystem()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shrunk);
+        QFETCH(QString, whole);
+        QTemporaryDir dir;
+        const QString path = WriteTemporary(dir, file);
+        auto fingerprint = [&path](QSize wanted) {
+            const DecodedPicture read = ReadPictureFile(path, wanted);
+            if (!read.problem.isEmpty())
+                return QStringLiteral("refused: ") + read.problem;
+            const QImage &image = read.image;
+            return QStringLiteral("%1x%2 %3").arg(image.width()).arg(image.height())
+                .arg(Fingerprint(QByteArrayView(image.constBits(), image.sizeInBytes())), 16, 16, QLatin1Char('0'));
+        };
+        QCOMPARE(fingerprint(QSize(60, 60)), shrunk);
+        QCOMPARE(fingerprint(QSize(1000, 1000)), whole);
     }
 
     // The board's size in device pixels covers its edge at any scale, and adds no pixel where
