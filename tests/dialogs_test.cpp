@@ -3,6 +3,7 @@
 #include "BestTimesDialog.h"
 #include "ClearBestTimesDialog.h"
 #include "Drives.h"
+#include "GatedDrives.h"
 #include "JapaneseFont.h"
 #include "NumberReader.h"
 #include "PictureDialog.h"
@@ -14,6 +15,7 @@
 #include "Twips.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -706,7 +708,8 @@ private slots:
         made.close();
         QVERIFY(!IsDriveRoot(file));
         QVERIFY(!IsDriveRoot(folder.filePath(QStringLiteral("missing"))));
-        const QList<Drive> drives = Drives();
+        // The drives as the chooser lists them, where every volume of this machine answers.
+        const QList<Drive> drives = DrivesBy(DriveSource{}, std::chrono::steady_clock::now() + std::chrono::seconds(30));
         QVERIFY(!drives.isEmpty());
         for (const Drive &drive : drives) {
             QVERIFY2(QFileInfo(drive.rootPath).isDir() || !QFileInfo::exists(drive.rootPath), qPrintable(drive.text));
@@ -723,9 +726,11 @@ private slots:
         if (!mountedFile.isEmpty()) {
             QVERIFY(QFileInfo(mountedFile).isFile());
             QVERIFY(!IsDriveRoot(mountedFile));
+            QVERIFY(!AskDrive({mountedFile, mountedFile})); // listed in the mount table, but no drive
             for (const Drive &drive : drives)
                 QVERIFY2(QDir::cleanPath(drive.rootPath) != mountedFile, qPrintable(drive.text));
         }
+
     }
 
     void pictureDialogJoinsARootWithoutADoubleSeparator()
@@ -860,6 +865,147 @@ private slots:
         QCOMPARE(folders->currentItem()->text().trimmed(), QStringLiteral("volume"));
         QCOMPARE(files->count(), 2);
         QCOMPARE(dialog.findChild<QLineEdit *>("Text1")->text(), QStringLiteral("kept"));
+    }
+
+    // A volume that keeps silent (a share whose server is gone) holds the chooser for a deadline
+    // at most: the dialog opens within a second, shows what answered, and "ｷｬﾝｾﾙ" closes it.
+    void pictureDialogOpensWhateverKeepsSilent_data()
+    {
+        QTest::addColumn<int>("silence");
+        QTest::addColumn<QStringList>("drives");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("files");
+        const QStringList all{"root [ラベル]", "quick [ラベル]", "silent [ラベル]"};
+        const QStringList listed{"quick", "silent"};
+        QTest::newRow("every volume answers") << int(kNoSilence) << all << listed << QStringList{"a.bmp"};
+        QTest::newRow("a volume keeps silent: by its name alone")
+            << int(kVolume) << QStringList{"root [ラベル]", "quick [ラベル]", "silent"} << listed << QStringList{"a.bmp"};
+        QTest::newRow("the listing keeps silent: the root alone")
+            << int(kListing) << QStringList{RootDrive().text} << listed << QStringList{"a.bmp"};
+        QTest::newRow("no directory answers: the current one by its path")
+            << int(kDirectories) << all << QStringList{"*"} << QStringList{};
+        QTest::newRow("nothing answers")
+            << int(kListing | kVolume | kDirectories) << QStringList{RootDrive().text} << QStringList{"*"} << QStringList{};
+    }
+
+    void pictureDialogOpensWhateverKeepsSilent()
+    {
+        QFETCH(int, silence);
+        QFETCH(QStringList, drives);
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, files);
+        GameFolder folder;
+        SavePicture(folder.Path("a.bmp"));
+        QDir(folder.Path(QString())).mkdir("quick");
+        QDir(folder.Path(QString())).mkdir("silent");
+        GameState state;
+        state.PictureFile = "auto.bmp";
+        QElapsedTimer opening;
+        opening.start();
+        PictureDialog dialog(state, nullptr, GatedDrives(folder.Path(QString()), silence, std::make_shared<Gate>()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));
+
+        auto *driveList = dialog.findChild<QComboBox *>("Drive1");
+        QStringList driveTexts;
+        for (int i = 0; i < driveList->count(); ++i)
+            driveTexts << driveList->itemText(i);
+        QCOMPARE(driveTexts, drives);
+        QCOMPARE(driveList->currentIndex(), 0); // the root holds the current directory
+        // The directories below the current one, or "*": the current directory by its path alone.
+        auto *folderList = dialog.findChild<QListWidget *>("Dir1");
+        QStringList below;
+        for (int i = folderList->currentRow() + 1; i < folderList->count(); ++i)
+            below << folderList->item(i)->text().trimmed();
+        if (folders == QStringList{"*"}) {
+            QCOMPARE(folderList->count(), 1);
+            QCOMPARE(folderList->currentItem()->text(), QDir::toNativeSeparators(QDir::currentPath()));
+        } else {
+            QCOMPARE(below, folders);
+        }
+        auto *fileList = dialog.findChild<QListWidget *>("File1");
+        QStringList names;
+        for (int i = 0; i < fileList->count(); ++i)
+            names << fileList->item(i)->text();
+        QCOMPARE(names, files);
+
+        QTest::mouseClick(dialog.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(state.PictureFile, std::string("auto.bmp"));
+    }
+
+    // Opening a drive or a directory that keeps silent tells the player so within a second and
+    // keeps the lists as they were; the other drives stay usable.
+    void pictureDialogKeepsTheListsWhenADriveKeepsSilent()
+    {
+        GameFolder folder;
+        QDir(folder.Path(QString())).mkdir("quick");
+        QDir(folder.Path(QString())).mkdir("silent");
+        SavePicture(folder.Path("a.bmp"));
+        SavePicture(folder.Path("quick/b.bmp"));
+        GameState state;
+        PictureDialog dialog(state, nullptr, GatedDrives(folder.Path(QString()), kVolume, std::make_shared<Gate>()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *drives = dialog.findChild<QComboBox *>("Drive1");
+        auto *folders = dialog.findChild<QListWidget *>("Dir1");
+        auto *files = dialog.findChild<QListWidget *>("File1");
+        const QString silent = QDir::toNativeSeparators(folder.Path("silent"));
+        const auto rowNamed = [folders](const QString &name) {
+            for (int i = 0; i < folders->count(); ++i)
+                if (folders->item(i)->text().trimmed() == name)
+                    return i;
+            return -1;
+        };
+        const int rows = folders->count();
+
+        const std::pair<const char *, std::function<void()>> ways[] = {
+            {"the drive chosen", [&] { drives->setCurrentIndex(drives->findText(QStringLiteral("silent"))); }},
+            {"its folder opened", [&] {
+                 folders->setCurrentRow(rowNamed(QStringLiteral("silent")));
+                 QTest::keyClick(folders, Qt::Key_Return);
+             }},
+        };
+        for (const auto &[way, open] : ways) {
+            QString message;
+            AnswerNextModal([&](QWidget *modal) {
+                message = qobject_cast<QMessageBox *>(modal)->text();
+                qobject_cast<QDialog *>(modal)->accept();
+            });
+            QElapsedTimer waited;
+            waited.start();
+            open();
+            QVERIFY2(waited.elapsed() < 1000, way);
+            QVERIFY2(message.contains(silent) && message.contains(QStringLiteral("応答しません")), qPrintable(message));
+            QCOMPARE(drives->currentIndex(), 0);
+            QCOMPARE(folders->count(), rows);
+            QCOMPARE(files->count(), 1);
+        }
+
+        drives->setCurrentIndex(drives->findText(QStringLiteral("quick [ラベル]")));
+        QCOMPARE(folders->currentItem()->text().trimmed(), QStringLiteral("quick"));
+        QCOMPARE(files->item(0)->text(), QStringLiteral("b.bmp"));
+        QVERIFY(dialog.isVisible());
+    }
+
+    // Volumes that answer only after the dialog is gone hand their answers to no one.
+    void pictureDialogGoneBeforeItsVolumesAnswer()
+    {
+        GameFolder folder;
+        QDir(folder.Path(QString())).mkdir("silent");
+        const auto gate = std::make_shared<Gate>();
+        {
+            GameState state;
+            PictureDialog dialog(state, nullptr, GatedDrives(folder.Path(QString()), kVolume | kDirectories, gate));
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTest::mouseClick(dialog.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        }
+        QTRY_COMPARE(gate->Waiting(), 2); // the silent drive's label and the current directory
+        gate->Open();
+        QTRY_COMPARE(gate->Through(), 2);
     }
 
     // ---- Form4, best times ----

@@ -1,0 +1,57 @@
+// What the picture chooser reads of drives and directories, each read on a thread of its own and waited for only until a deadline.
+#include "DriveSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace surabe {
+
+std::optional<DirectoryListing> ReadDirectory(const QString &path)
+{
+    const QDir directory(path);
+    if (!directory.exists() || !directory.isReadable())
+        return std::nullopt;
+    DirectoryListing listing;
+    for (QDir walk(directory.absolutePath());;) {
+        const QString name = walk.isRoot() ? QDir::toNativeSeparators(walk.absolutePath()) : walk.dirName();
+        listing.chain.prepend({walk.absolutePath(), name});
+        if (walk.isRoot() || !walk.cdUp())
+            break;
+    }
+    const auto byName = QDir::Name | QDir::IgnoreCase;
+    for (const QFileInfo &subdirectory : directory.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, byName))
+        listing.subdirectories.append({subdirectory.absoluteFilePath(), subdirectory.fileName()});
+    listing.pictures = directory.entryList({QStringLiteral("*.bmp")}, QDir::Files, byName);
+    return listing;
+}
+
+QList<Drive> DrivesBy(const DriveSource &source, Deadline deadline)
+{
+    const std::optional<QList<Drive>> listed = Pending<QList<Drive>>(source.listed).By(deadline);
+    if (!listed || listed->isEmpty())
+        return {RootDrive()};
+    std::vector<Pending<std::optional<Drive>>> asking;
+    asking.reserve(listed->size());
+    for (const Drive &drive : *listed)
+        asking.emplace_back([asked = source.asked, drive] { return asked(drive); });
+    QList<Drive> drives;
+    for (qsizetype i = 0; i < listed->size(); ++i) {
+        const std::optional<std::optional<Drive>> answer = asking[i].By(deadline);
+        if (!answer)
+            drives.append(listed->at(i));
+        else if (answer->has_value())
+            drives.append(**answer);
+    }
+    if (drives.isEmpty())
+        drives.append(RootDrive());
+    return drives;
+}
+
+Pending<std::optional<DirectoryListing>> StartReading(const DriveSource &source, const QString &path)
+{
+    return Pending<std::optional<DirectoryListing>>([read = source.read, path] { return read(path); });
+}
+
+} // namespace surabe
