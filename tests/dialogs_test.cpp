@@ -720,8 +720,8 @@ private slots:
                      qPrintable(drive.text));
 #endif
         }
-        // A file mounted over another, as containers mount /etc/hosts, is no drive (the test
-        // that mounts one names it).
+        // A file mounted over another, as containers mount /etc/hosts, is no drive; the volume
+        // it comes from is (the test that mounts them names them).
         const QString mountedFile = qEnvironmentVariable("SURABE_MOUNTED_FILE");
         if (!mountedFile.isEmpty()) {
             QVERIFY(QFileInfo(mountedFile).isFile());
@@ -730,7 +730,11 @@ private slots:
             for (const Drive &drive : drives)
                 QVERIFY2(QDir::cleanPath(drive.rootPath) != mountedFile, qPrintable(drive.text));
         }
-
+        const QString mountedVolume = qEnvironmentVariable("SURABE_MOUNTED_VOLUME");
+        if (!mountedVolume.isEmpty()) {
+            const auto isVolume = [&mountedVolume](const Drive &drive) { return drive.rootPath == mountedVolume; };
+            QVERIFY(std::any_of(drives.cbegin(), drives.cend(), isVolume));
+        }
     }
 
     void pictureDialogJoinsARootWithoutADoubleSeparator()
