@@ -22,5 +22,9 @@ unshare --map-root-user --mount bash -c '
         echo "no mount that never answers here: skipped"
         exit $(( status == 77 ? 77 : 1 ))
     fi
+    # The leak check of a sanitizer stops every thread before it looks, and a thread waiting on
+    # the mount never stops while the mount stays: the other tests look for leaks, this one only
+    # for a program that ends.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     SURABE_SILENT_MOUNT="$work/silent" "$dialogs_test" pictureDialogOpensBesideASilentMount
 ' _ "$work" "$silent_mount" "$dialogs_test"
