@@ -23,7 +23,11 @@ std::optional<DirectoryListing> ReadDirectory(const QString &path)
     const auto byName = QDir::Name | QDir::IgnoreCase;
     for (const QFileInfo &subdirectory : directory.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, byName))
         listing.subdirectories.append({subdirectory.absoluteFilePath(), subdirectory.fileName()});
-    listing.pictures = directory.entryList({QStringLiteral("*.bmp")}, QDir::Files, byName);
+    // "*.bmp" is matched here rather than as a name filter, which Qt turns into a regular
+    // expression: its per-thread state brings down a thread of mingw-w64's when the thread ends.
+    for (const QString &name : directory.entryList(QDir::Files, byName))
+        if (name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+            listing.pictures.append(name);
     return listing;
 }
 
