@@ -1,4 +1,4 @@
-// Work that may wait without end on a volume, done on a thread of its own and waited for only until a deadline.
+// Work that may wait without end on a volume, done by the program's readers and waited for only until a deadline.
 #pragma once
 
 #include <chrono>
@@ -7,28 +7,27 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace surabe {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-// The thread is detached: a call stuck on a share whose server is gone can neither keep the
-// program from ending nor outlive what asked for it. It shares nothing with the caller but the
-// slot its answer goes into, which lives as long as either side still holds it; an answer that
-// comes after the deadline lands there and is dropped with it.
+// Hands work to one of the readers: threads that live as long as the program and are never waited
+// for at its end. A reader is added whenever all are busy (up to a bound, past which work waits
+// its turn), so that a volume that keeps silent, which holds its reader for good, never holds up
+// the others.
+void StartAside(std::function<void()> work);
+
+// The work shares nothing with the caller but the slot its answer goes into, which lives as long
+// as either side still holds it; an answer that comes after the deadline lands there and is dropped
+// with it.
 template <typename T>
 class Pending {
 public:
     explicit Pending(std::function<T()> work) : slot_(std::make_shared<Slot>())
     {
-        try {
-            std::thread([slot = slot_, work = std::move(work)] { slot->Give(work()); }).detach();
-        } catch (const std::system_error &) {
-            // No thread to be had: the work counts as never answering.
-        }
+        StartAside([slot = slot_, work = std::move(work)] { slot->Give(work()); });
     }
 
     // The answer, if it has come by the deadline.
