@@ -73,6 +73,24 @@ QStringList TabWalk(int steps)
     return names;
 }
 
+// What a drive list shows, in order.
+QStringList Texts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// What a list shows from a row on, without the blanks that indent a directory by its depth.
+QStringList Texts(const QListWidget *list, int from = 0)
+{
+    QStringList texts;
+    for (int i = from; i < list->count(); ++i)
+        texts << list->item(i)->text().trimmed();
+    return texts;
+}
+
 QString FocusName()
 {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -709,7 +727,7 @@ private slots:
         QVERIFY(!IsDriveRoot(file));
         QVERIFY(!IsDriveRoot(folder.filePath(QStringLiteral("missing"))));
         // The drives as the chooser lists them, where every volume of this machine answers.
-        const QList<Drive> drives = DrivesBy(DriveSource{}, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        const QList<Drive> drives = DrivesBy(DriveSource{}, std::chrono::steady_clock::now() + std::chrono::seconds(30)).drives;
         QVERIFY(!drives.isEmpty());
         for (const Drive &drive : drives) {
             QVERIFY2(QFileInfo(drive.rootPath).isDir() || !QFileInfo::exists(drive.rootPath), qPrintable(drive.text));
@@ -872,7 +890,7 @@ private slots:
     }
 
     // A volume that keeps silent (a share whose server is gone) holds the chooser for a deadline
-    // at most: the dialog opens within a second, shows what answered, and "ｷｬﾝｾﾙ" closes it.
+    // at most: the dialog opens within a second, shows what answers, and "ｷｬﾝｾﾙ" closes it.
     void pictureDialogOpensWhateverKeepsSilent_data()
     {
         QTest::addColumn<int>("silence");
@@ -911,28 +929,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));
 
+        // What answers may come in a moment after the dialog shows, on a machine busy enough to
+        // start its readers late; what keeps silent never does.
         auto *driveList = dialog.findChild<QComboBox *>("Drive1");
-        QStringList driveTexts;
-        for (int i = 0; i < driveList->count(); ++i)
-            driveTexts << driveList->itemText(i);
-        QCOMPARE(driveTexts, drives);
+        QTRY_COMPARE(Texts(driveList), drives);
         QCOMPARE(driveList->currentIndex(), 0); // the root holds the current directory
         // The directories below the current one, or "*": the current directory by its path alone.
         auto *folderList = dialog.findChild<QListWidget *>("Dir1");
-        QStringList below;
-        for (int i = folderList->currentRow() + 1; i < folderList->count(); ++i)
-            below << folderList->item(i)->text().trimmed();
         if (folders == QStringList{"*"}) {
-            QCOMPARE(folderList->count(), 1);
-            QCOMPARE(folderList->currentItem()->text(), QDir::toNativeSeparators(QDir::currentPath()));
+            QCOMPARE(Texts(folderList), QStringList{QDir::toNativeSeparators(QDir::currentPath())});
+            QCOMPARE(folderList->currentRow(), 0);
         } else {
-            QCOMPARE(below, folders);
+            QTRY_COMPARE(Texts(folderList, folderList->currentRow() + 1), folders);
         }
-        auto *fileList = dialog.findChild<QListWidget *>("File1");
-        QStringList names;
-        for (int i = 0; i < fileList->count(); ++i)
-            names << fileList->item(i)->text();
-        QCOMPARE(names, files);
+        QTRY_COMPARE(Texts(dialog.findChild<QListWidget *>("File1")), files);
 
         QTest::mouseClick(dialog.findChild<QPushButton *>("Command2"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
@@ -963,6 +973,7 @@ private slots:
                     return i;
             return -1;
         };
+        QTRY_COMPARE(Texts(files), QStringList{"a.bmp"}); // the current directory, which answers
         const int rows = folders->count();
 
         const std::pair<const char *, std::function<void()>> ways[] = {
@@ -988,10 +999,57 @@ private slots:
             QCOMPARE(files->count(), 1);
         }
 
-        drives->setCurrentIndex(drives->findText(QStringLiteral("quick [ラベル]")));
+        drives->setCurrentIndex(drives->findData(folder.Path("quick")));
         QCOMPARE(folders->currentItem()->text().trimmed(), QStringLiteral("quick"));
-        QCOMPARE(files->item(0)->text(), QStringLiteral("b.bmp"));
+        QCOMPARE(Texts(files), QStringList{"b.bmp"});
         QVERIFY(dialog.isVisible());
+    }
+
+    // What answers after the deadline is shown as it comes: a drive's label, and the listing of
+    // the directory the dialog started in, unless the player has opened another meanwhile.
+    void pictureDialogShowsWhatAnswersLate_data()
+    {
+        QTest::addColumn<bool>("openQuick");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("the first directory, filled in") << false << "silent" << QStringList{"a.bmp"};
+        QTest::newRow("another opened meanwhile, kept") << true << "quick" << QStringList{"b.bmp"};
+    }
+
+    void pictureDialogShowsWhatAnswersLate()
+    {
+        QFETCH(bool, openQuick);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, files);
+        GameFolder folder;
+        QDir(folder.Path(QString())).mkdir("quick");
+        QDir(folder.Path(QString())).mkdir("silent");
+        SavePicture(folder.Path("silent/a.bmp"));
+        SavePicture(folder.Path("quick/b.bmp"));
+        QDir::setCurrent(folder.Path("silent")); // the dialog starts on the silent volume
+        const auto gate = std::make_shared<Gate>();
+        GameState state;
+        PictureDialog dialog(state, nullptr, GatedDrives(folder.Path(QString()), kVolume, gate));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *drives = dialog.findChild<QComboBox *>("Drive1");
+        auto *folders = dialog.findChild<QListWidget *>("Dir1");
+        auto *fileList = dialog.findChild<QListWidget *>("File1");
+        QTRY_COMPARE(Texts(drives), (QStringList{"root [ラベル]", "quick [ラベル]", "silent"}));
+        QCOMPARE(drives->currentIndex(), 2);
+        QCOMPARE(Texts(folders), QStringList{QDir::toNativeSeparators(folder.Path("silent"))});
+        QCOMPARE(fileList->count(), 0);
+        if (openQuick) {
+            drives->setCurrentIndex(1);
+            QCOMPARE(Texts(fileList), QStringList{"b.bmp"});
+        }
+
+        gate->Open();
+        QTRY_COMPARE(gate->Through(), 2); // the silent drive's label and its directory
+        QTRY_COMPARE(drives->itemText(2), QStringLiteral("silent [ラベル]"));
+        QTRY_COMPARE(Texts(fileList), files);
+        QCOMPARE(folders->currentItem()->text().trimmed(), shown);
+        QCOMPARE(drives->currentIndex(), openQuick ? 1 : 2);
     }
 
     // Volumes that answer only after the dialog is gone hand their answers to no one.
@@ -1007,8 +1065,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             QTest::mouseClick(dialog.findChild<QPushButton *>("Command2"), Qt::LeftButton);
         }
-        // The silent drive's label and the current directory, asked on threads that a busy
-        // system may start late.
+        // The silent drive's label and the current directory, asked of readers that a busy
+        // system may set going late.
         QTRY_VERIFY(gate->Waiting() > 0);
         const int late = gate->Waiting();
         gate->Open();

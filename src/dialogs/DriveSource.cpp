@@ -1,4 +1,4 @@
-// What the picture chooser reads of drives and directories, each read on a thread of its own and waited for only until a deadline.
+// What the picture chooser reads of drives and directories, each read aside and waited for only until a deadline.
 #include "DriveSource.h"
 
 #include <QDir>
@@ -31,26 +31,28 @@ std::optional<DirectoryListing> ReadDirectory(const QString &path)
     return listing;
 }
 
-QList<Drive> DrivesBy(const DriveSource &source, Deadline deadline)
+DriveList DrivesBy(const DriveSource &source, Deadline deadline)
 {
     const std::optional<QList<Drive>> listed = Pending<QList<Drive>>(source.listed).By(deadline);
     if (!listed || listed->isEmpty())
-        return {RootDrive()};
+        return {{RootDrive()}, {}};
     std::vector<Pending<std::optional<Drive>>> asking;
     asking.reserve(listed->size());
     for (const Drive &drive : *listed)
         asking.emplace_back([asked = source.asked, drive] { return asked(drive); });
-    QList<Drive> drives;
+    DriveList list;
     for (qsizetype i = 0; i < listed->size(); ++i) {
         const std::optional<std::optional<Drive>> answer = asking[i].By(deadline);
-        if (!answer)
-            drives.append(listed->at(i));
-        else if (answer->has_value())
-            drives.append(**answer);
+        if (!answer) {
+            list.drives.append(listed->at(i));
+            list.late.push_back({listed->at(i).rootPath, std::move(asking[i])});
+        } else if (answer->has_value()) {
+            list.drives.append(**answer);
+        }
     }
-    if (drives.isEmpty())
-        drives.append(RootDrive());
-    return drives;
+    if (list.drives.isEmpty())
+        list.drives.append(RootDrive());
+    return list;
 }
 
 Pending<std::optional<DirectoryListing>> StartReading(const DriveSource &source, const QString &path)

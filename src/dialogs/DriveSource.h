@@ -1,4 +1,4 @@
-// What the picture chooser reads of drives and directories, each read on a thread of its own and waited for only until a deadline.
+// What the picture chooser reads of drives and directories, each read aside and waited for only until a deadline.
 #pragma once
 
 #include "Drives.h"
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace surabe {
 
@@ -45,11 +46,23 @@ struct DriveSource {
 // within it, and it is shorter than a tick of the game's clock, so that no second is lost.
 inline constexpr std::chrono::milliseconds kAnswerTime{500};
 
+// A listed drive whose volume had not answered by the deadline, and the answer it may yet give.
+struct LateDrive {
+    QString rootPath;
+    Pending<std::optional<Drive>> answer;
+};
+
+// The drive list, and the drives in it that are still to answer.
+struct DriveList {
+    QList<Drive> drives;
+    std::vector<LateDrive> late;
+};
+
 // The drive list: every listed drive, as it tells of itself where it answers by the deadline and
 // by its name alone where it does not; a drive that answers that it is none is left out. The
 // drives are asked all at once, so that one that keeps silent costs no more than the deadline.
 // Where the listing itself does not answer, or lists nothing, the system root stands alone.
-QList<Drive> DrivesBy(const DriveSource &source, Deadline deadline);
+DriveList DrivesBy(const DriveSource &source, Deadline deadline);
 
 // A directory read by the source, started at once: By(deadline) is the answer, if it has come.
 Pending<std::optional<DirectoryListing>> StartReading(const DriveSource &source, const QString &path);

@@ -20,8 +20,8 @@ using Deadline = std::chrono::steady_clock::time_point;
 void StartAside(std::function<void()> work);
 
 // The work shares nothing with the caller but the slot its answer goes into, which lives as long
-// as either side still holds it; an answer that comes after the deadline lands there and is dropped
-// with it.
+// as either side still holds it; an answer that comes after the deadline lands there, to be taken
+// later or dropped with it.
 template <typename T>
 class Pending {
 public:
@@ -35,6 +35,13 @@ public:
     {
         std::unique_lock lock(slot_->mutex);
         slot_->given.wait_until(lock, deadline, [this] { return slot_->answer.has_value(); });
+        return slot_->answer;
+    }
+
+    // The answer, if it has come, without waiting.
+    std::optional<T> SoFar() const
+    {
+        const std::lock_guard lock(slot_->mutex);
         return slot_->answer;
     }
 

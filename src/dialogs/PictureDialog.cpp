@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 
@@ -97,10 +98,19 @@ PictureDialog::PictureDialog(GameState &state, QWidget *parent, DriveSource driv
     const auto reading = StartReading(source_, current);
     FillDrives(deadline);
     const DirectoryAnswer answer = reading.By(deadline);
-    if (Listed(answer))
+    if (Listed(answer)) {
         ShowDirectory(current, answer);
-    else
+    } else {
         ShowUnread(current);
+        if (!answer)
+            lateListing_ = reading;
+    }
+    // What answers later is shown as it comes, for as long as the dialog is there to show it.
+    lateAnswers_ = new QTimer(this);
+    lateAnswers_->setInterval(100);
+    connect(lateAnswers_, &QTimer::timeout, this, &PictureDialog::TakeLateAnswers);
+    if (!lateDrives_.empty() || lateListing_)
+        lateAnswers_->start();
     connect(drives_, &QComboBox::currentIndexChanged, this, &PictureDialog::DriveChosen);
     connect(folders_, &QListWidget::itemActivated, this, &PictureDialog::DirectoryActivated);
     // Only a file the player chooses fills the path: a click, the arrow keys. Tabbing into the
@@ -112,12 +122,35 @@ PictureDialog::PictureDialog(GameState &state, QWidget *parent, DriveSource driv
 
 void PictureDialog::FillDrives(Deadline deadline)
 {
-    const QList<Drive> drives = DrivesBy(source_, deadline);
-    for (const Drive &drive : drives)
+    DriveList list = DrivesBy(source_, deadline);
+    for (const Drive &drive : list.drives)
         drives_->addItem(drive.text, drive.rootPath);
     // The drive of the current directory is always listed; were it not, the first stands in.
-    driveIndex_ = int(qMax(qsizetype(0), DriveHolding(drives, QDir::currentPath())));
+    driveIndex_ = int(qMax(qsizetype(0), DriveHolding(list.drives, QDir::currentPath())));
     drives_->setCurrentIndex(driveIndex_);
+    lateDrives_ = std::move(list.late);
+}
+
+void PictureDialog::TakeLateAnswers()
+{
+    // A drive that turns out to be none stays listed by its name: the list does not change
+    // under the player's hand, and opening it says what is wrong.
+    std::erase_if(lateDrives_, [this](const LateDrive &late) {
+        const std::optional<std::optional<Drive>> answer = late.answer.SoFar();
+        if (answer && answer->has_value())
+            drives_->setItemText(drives_->findData(late.rootPath), (*answer)->text);
+        return answer.has_value();
+    });
+    // The first directory, unless the player has opened another meanwhile (which ends the wait).
+    if (lateListing_) {
+        const DirectoryAnswer answer = lateListing_->SoFar();
+        if (Listed(answer))
+            ShowDirectory(directory_, answer);
+        else if (answer)
+            lateListing_.reset();
+    }
+    if (lateDrives_.empty() && !lateListing_)
+        lateAnswers_->stop();
 }
 
 void PictureDialog::DriveChosen(int index)
@@ -151,6 +184,7 @@ bool PictureDialog::ShowDirectory(const QString &path, const DirectoryAnswer &an
         return false;
     }
     const DirectoryListing &listing = **answer;
+    lateListing_.reset();
     directory_ = Native(listing.chain.last().path);
     folders_->clear();
     // The directory's parents from the root down, the directory itself, then its subdirectories.

@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QTimer;
 
 namespace surabe {
 
@@ -25,6 +26,7 @@ public:
 
 private:
     void FillDrives(Deadline deadline);
+    void TakeLateAnswers();
     bool ShowDirectory(const QString &path, const DirectoryAnswer &answer);
     void ShowUnread(const QString &path);
     void DriveChosen(int index);
@@ -34,6 +36,9 @@ private:
 
     GameState &state_;
     DriveSource source_;
+    std::vector<LateDrive> lateDrives_;                                  // listed by their names alone so far
+    std::optional<Pending<std::optional<DirectoryListing>>> lateListing_; // the first directory, shown by its path
+    QTimer *lateAnswers_;
     QComboBox *drives_;    // Drive1
     QListWidget *folders_; // Dir1
     QListWidget *files_;   // File1
