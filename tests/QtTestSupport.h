@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -100,6 +101,13 @@ inline int &AwaitedModals()
     return awaited;
 }
 
+// How many modal windows tests have answered: a window behind them is being worked with.
+inline int &AnsweredModals()
+{
+    static int answered = 0;
+    return answered;
+}
+
 } // namespace detail
 
 // Runs `answer` on the next modal window as soon as it is shown (call before the code that
@@ -116,6 +124,7 @@ inline void AnswerNextModal(std::function<void(QWidget *)> answer)
         poll->stop();
         poll->deleteLater();
         --detail::AwaitedModals();
+        ++detail::AnsweredModals();
         answer(modal);
     });
     poll->start();
@@ -123,16 +132,21 @@ inline void AnswerNextModal(std::function<void(QWidget *)> answer)
 
 // A modal window that no test is waiting for would hold its test until the time limit: it
 // fails the test at once, saying what it showed, and is closed. A test that answers a window
-// with a timer of its own has a second to do so.
+// with a timer of its own has a second to do so, and the window behind one that a test answered
+// a second from then. Only a window that runs an event loop of its own (exec) can hold a test: one
+// that a test shows and works with itself, waiting on it with QTRY, is left to that test.
 inline void FailOnUnexpectedModals()
 {
     auto *watch = new QTimer(qApp);
     watch->setInterval(50);
     auto seen = std::make_shared<QPointer<QWidget>>();
     auto since = std::make_shared<QElapsedTimer>();
-    QObject::connect(watch, &QTimer::timeout, watch, [seen, since] {
+    auto answered = std::make_shared<int>(0);
+    QObject::connect(watch, &QTimer::timeout, watch, [seen, since, answered] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || detail::AwaitedModals() > 0) {
+        if (!modal || !modal->isVisible() || QThread::currentThread()->loopLevel() == 0 || detail::AwaitedModals() > 0 ||
+            detail::AnsweredModals() != *answered) {
+            *answered = detail::AnsweredModals();
             *seen = nullptr;
             return;
         }

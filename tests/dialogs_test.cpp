@@ -3,6 +3,7 @@
 #include "BestTimesDialog.h"
 #include "ClearBestTimesDialog.h"
 #include "Drives.h"
+#include "GatedDrives.h"
 #include "JapaneseFont.h"
 #include "NumberReader.h"
 #include "PictureDialog.h"
@@ -14,6 +15,7 @@
 #include "Twips.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -69,6 +71,24 @@ QStringList TabWalk(int steps)
         names << QApplication::focusWidget()->objectName();
     }
     return names;
+}
+
+// What a drive list shows, in order.
+QStringList Texts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// What a list shows from a row on, without the blanks that indent a directory by its depth.
+QStringList Texts(const QListWidget *list, int from = 0)
+{
+    QStringList texts;
+    for (int i = from; i < list->count(); ++i)
+        texts << list->item(i)->text().trimmed();
+    return texts;
 }
 
 QString FocusName()
@@ -706,7 +726,8 @@ private slots:
         made.close();
         QVERIFY(!IsDriveRoot(file));
         QVERIFY(!IsDriveRoot(folder.filePath(QStringLiteral("missing"))));
-        const QList<Drive> drives = Drives();
+        // The drives as the chooser lists them, where every volume of this machine answers.
+        const QList<Drive> drives = DrivesBy(DriveSource{}, std::chrono::steady_clock::now() + std::chrono::seconds(30)).drives;
         QVERIFY(!drives.isEmpty());
         for (const Drive &drive : drives) {
             QVERIFY2(QFileInfo(drive.rootPath).isDir() || !QFileInfo::exists(drive.rootPath), qPrintable(drive.text));
@@ -717,14 +738,20 @@ private slots:
                      qPrintable(drive.text));
 #endif
         }
-        // A file mounted over another, as containers mount /etc/hosts, is no drive (the test
-        // that mounts one names it).
+        // A file mounted over another, as containers mount /etc/hosts, is no drive; the volume
+        // it comes from is (the test that mounts them names them).
         const QString mountedFile = qEnvironmentVariable("SURABE_MOUNTED_FILE");
         if (!mountedFile.isEmpty()) {
             QVERIFY(QFileInfo(mountedFile).isFile());
             QVERIFY(!IsDriveRoot(mountedFile));
+            QVERIFY(!AskDrive({mountedFile, mountedFile})); // listed in the mount table, but no drive
             for (const Drive &drive : drives)
                 QVERIFY2(QDir::cleanPath(drive.rootPath) != mountedFile, qPrintable(drive.text));
+        }
+        const QString mountedVolume = qEnvironmentVariable("SURABE_MOUNTED_VOLUME");
+        if (!mountedVolume.isEmpty()) {
+            const auto isVolume = [&mountedVolume](const Drive &drive) { return drive.rootPath == mountedVolume; };
+            QVERIFY(std::any_of(drives.cbegin(), drives.cend(), isVolume));
         }
     }
 
@@ -860,6 +887,227 @@ private slots:
         QCOMPARE(folders->currentItem()->text().trimmed(), QStringLiteral("volume"));
         QCOMPARE(files->count(), 2);
         QCOMPARE(dialog.findChild<QLineEdit *>("Text1")->text(), QStringLiteral("kept"));
+    }
+
+    // A volume that keeps silent (a share whose server is gone) holds the chooser for a deadline
+    // at most: the dialog opens within a second, shows what answers, and "ｷｬﾝｾﾙ" closes it.
+    void pictureDialogOpensWhateverKeepsSilent_data()
+    {
+        QTest::addColumn<int>("silence");
+        QTest::addColumn<QStringList>("drives");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("files");
+        const QStringList all{"root [ラベル]", "quick [ラベル]", "silent [ラベル]"};
+        const QStringList listed{"quick", "silent"};
+        QTest::newRow("every volume answers") << int(kNoSilence) << all << listed << QStringList{"a.bmp"};
+        QTest::newRow("a volume keeps silent: by its name alone")
+            << int(kVolume) << QStringList{"root [ラベル]", "quick [ラベル]", "silent"} << listed << QStringList{"a.bmp"};
+        QTest::newRow("the listing keeps silent: the root alone")
+            << int(kListing) << QStringList{RootDrive().text} << listed << QStringList{"a.bmp"};
+        QTest::newRow("no directory answers: the current one by its path")
+            << int(kDirectories) << all << QStringList{"*"} << QStringList{};
+        QTest::newRow("nothing answers")
+            << int(kListing | kVolume | kDirectories) << QStringList{RootDrive().text} << QStringList{"*"} << QStringList{};
+    }
+
+    void pictureDialogOpensWhateverKeepsSilent()
+    {
+        QFETCH(int, silence);
+        QFETCH(QStringList, drives);
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, files);
+        GameFolder folder;
+        SavePicture(folder.Path("a.bmp"));
+        QDir(folder.Path(QString())).mkdir("quick");
+        QDir(folder.Path(QString())).mkdir("silent");
+        GameState state;
+        state.PictureFile = "auto.bmp";
+        QElapsedTimer opening;
+        opening.start();
+        PictureDialog dialog(state, nullptr, GatedDrives(folder.Path(QString()), silence, std::make_shared<Gate>()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));
+
+        // What answers may come in a moment after the dialog shows, on a machine busy enough to
+        // start its readers late; what keeps silent never does.
+        auto *driveList = dialog.findChild<QComboBox *>("Drive1");
+        QTRY_COMPARE(Texts(driveList), drives);
+        QCOMPARE(driveList->currentIndex(), 0); // the root holds the current directory
+        // The directories below the current one, or "*": the current directory by its path alone.
+        auto *folderList = dialog.findChild<QListWidget *>("Dir1");
+        if (folders == QStringList{"*"}) {
+            QCOMPARE(Texts(folderList), QStringList{QDir::toNativeSeparators(QDir::currentPath())});
+            QCOMPARE(folderList->currentRow(), 0);
+        } else {
+            QTRY_COMPARE(Texts(folderList, folderList->currentRow() + 1), folders);
+        }
+        QTRY_COMPARE(Texts(dialog.findChild<QListWidget *>("File1")), files);
+
+        QTest::mouseClick(dialog.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(state.PictureFile, std::string("auto.bmp"));
+    }
+
+    // Opening a drive or a directory that keeps silent tells the player so within a second and
+    // keeps the lists as they were; the other drives stay usable.
+    void pictureDialogKeepsTheListsWhenADriveKeepsSilent()
+    {
+        GameFolder folder;
+        QDir(folder.Path(QString())).mkdir("quick");
+        QDir(folder.Path(QString())).mkdir("silent");
+        SavePicture(folder.Path("a.bmp"));
+        SavePicture(folder.Path("quick/b.bmp"));
+        GameState state;
+        PictureDialog dialog(state, nullptr, GatedDrives(folder.Path(QString()), kVolume, std::make_shared<Gate>()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *drives = dialog.findChild<QComboBox *>("Drive1");
+        auto *folders = dialog.findChild<QListWidget *>("Dir1");
+        auto *files = dialog.findChild<QListWidget *>("File1");
+        const QString silent = QDir::toNativeSeparators(folder.Path("silent"));
+        const auto rowNamed = [folders](const QString &name) {
+            for (int i = 0; i < folders->count(); ++i)
+                if (folders->item(i)->text().trimmed() == name)
+                    return i;
+            return -1;
+        };
+        QTRY_COMPARE(Texts(files), QStringList{"a.bmp"}); // the current directory, which answers
+        const int rows = folders->count();
+
+        const std::pair<const char *, std::function<void()>> ways[] = {
+            {"the drive chosen", [&] { drives->setCurrentIndex(drives->findText(QStringLiteral("silent"))); }},
+            {"its folder opened", [&] {
+                 folders->setCurrentRow(rowNamed(QStringLiteral("silent")));
+                 QTest::keyClick(folders, Qt::Key_Return);
+             }},
+        };
+        for (const auto &[way, open] : ways) {
+            QString message;
+            AnswerNextModal([&](QWidget *modal) {
+                message = qobject_cast<QMessageBox *>(modal)->text();
+                qobject_cast<QDialog *>(modal)->accept();
+            });
+            QElapsedTimer waited;
+            waited.start();
+            open();
+            QVERIFY2(waited.elapsed() < 1000, way);
+            QVERIFY2(message.contains(silent) && message.contains(QStringLiteral("応答しません")), qPrintable(message));
+            QCOMPARE(drives->currentIndex(), 0);
+            QCOMPARE(folders->count(), rows);
+            QCOMPARE(files->count(), 1);
+        }
+
+        drives->setCurrentIndex(drives->findData(folder.Path("quick")));
+        QCOMPARE(folders->currentItem()->text().trimmed(), QStringLiteral("quick"));
+        QCOMPARE(Texts(files), QStringList{"b.bmp"});
+        QVERIFY(dialog.isVisible());
+    }
+
+    // What answers after the deadline is shown as it comes: a drive's label, and the listing of
+    // the directory the dialog started in, unless the player has opened another meanwhile.
+    void pictureDialogShowsWhatAnswersLate_data()
+    {
+        QTest::addColumn<bool>("openQuick");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("the first directory, filled in") << false << "silent" << QStringList{"a.bmp"};
+        QTest::newRow("another opened meanwhile, kept") << true << "quick" << QStringList{"b.bmp"};
+    }
+
+    void pictureDialogShowsWhatAnswersLate()
+    {
+        QFETCH(bool, openQuick);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, files);
+        GameFolder folder;
+        QDir(folder.Path(QString())).mkdir("quick");
+        QDir(folder.Path(QString())).mkdir("silent");
+        SavePicture(folder.Path("silent/a.bmp"));
+        SavePicture(folder.Path("quick/b.bmp"));
+        QDir::setCurrent(folder.Path("silent")); // the dialog starts on the silent volume
+        const auto gate = std::make_shared<Gate>();
+        GameState state;
+        PictureDialog dialog(state, nullptr, GatedDrives(folder.Path(QString()), kVolume, gate));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *drives = dialog.findChild<QComboBox *>("Drive1");
+        auto *folders = dialog.findChild<QListWidget *>("Dir1");
+        auto *fileList = dialog.findChild<QListWidget *>("File1");
+        QTRY_COMPARE(Texts(drives), (QStringList{"root [ラベル]", "quick [ラベル]", "silent"}));
+        QCOMPARE(drives->currentIndex(), 2);
+        QCOMPARE(Texts(folders), QStringList{QDir::toNativeSeparators(folder.Path("silent"))});
+        QCOMPARE(fileList->count(), 0);
+        if (openQuick) {
+            drives->setCurrentIndex(1);
+            QCOMPARE(Texts(fileList), QStringList{"b.bmp"});
+        }
+
+        gate->Open();
+        QTRY_COMPARE(gate->Through(), 2); // the silent drive's label and its directory
+        QTRY_COMPARE(drives->itemText(2), QStringLiteral("silent [ラベル]"));
+        QTRY_COMPARE(Texts(fileList), files);
+        QCOMPARE(folders->currentItem()->text().trimmed(), shown);
+        QCOMPARE(drives->currentIndex(), openQuick ? 1 : 2);
+    }
+
+    // Volumes that answer only after the dialog is gone hand their answers to no one.
+    void pictureDialogGoneBeforeItsVolumesAnswer()
+    {
+        GameFolder folder;
+        QDir(folder.Path(QString())).mkdir("silent");
+        const auto gate = std::make_shared<Gate>();
+        {
+            GameState state;
+            PictureDialog dialog(state, nullptr, GatedDrives(folder.Path(QString()), kVolume | kDirectories, gate));
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTest::mouseClick(dialog.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        }
+        // The silent drive's label and the current directory, asked of readers that a busy
+        // system may set going late.
+        QTRY_VERIFY(gate->Waiting() > 0);
+        const int late = gate->Waiting();
+        gate->Open();
+        QTRY_COMPARE(gate->Waiting(), 0);
+        QVERIFY(gate->Through() >= late);
+    }
+
+    // The system's own drives beside a mount that never answers (the test that makes one names
+    // it): listed by its path alone, said not to answer when chosen, and no wait past a second.
+    void pictureDialogOpensBesideASilentMount()
+    {
+        const QString silent = qEnvironmentVariable("SURABE_SILENT_MOUNT");
+        if (silent.isEmpty())
+            QSKIP("made by the test that mounts one");
+        GameFolder folder;
+        SavePicture(folder.Path("a.bmp"));
+        GameState state;
+        QElapsedTimer waited;
+        waited.start();
+        PictureDialog dialog(state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+        auto *drives = dialog.findChild<QComboBox *>("Drive1");
+        const int at = drives->findText(QDir::toNativeSeparators(silent));
+        QVERIFY(at >= 0);
+        const int before = drives->currentIndex();
+        QCOMPARE(dialog.findChild<QListWidget *>("File1")->count(), 1);
+
+        QString message;
+        AnswerNextModal([&](QWidget *modal) {
+            message = qobject_cast<QMessageBox *>(modal)->text();
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        waited.restart();
+        drives->setCurrentIndex(at);
+        QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(message.contains(QStringLiteral("応答しません")), qPrintable(message));
+        QCOMPARE(drives->currentIndex(), before);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
     }
 
     // ---- Form4, best times ----

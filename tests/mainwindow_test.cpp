@@ -4,6 +4,7 @@
 #include "BoardGeometry.h"
 #include "BoardPicture.h"
 #include "FakeScreen.h"
+#include "GatedDrives.h"
 #include "MainWindow.h"
 #include "QtTestSupport.h"
 #include "SettingsFile.h"
@@ -11,6 +12,7 @@
 #include "Twips.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,14 +63,18 @@ struct Game {
     std::unique_ptr<MainWindow> window;
 
     explicit Game(const QByteArray &settings, ScriptedRandom draws = ScriptedRandom({}, 1.0f),
-                  bool withPicture = true)
+                  bool withPicture = true, int silence = kNoSilence)
         : random(std::move(draws))
     {
         if (withPicture)
             SavePicture(folder.Path(QStringLiteral("auto.bmp")));
         if (!settings.isNull())
             folder.Write(QStringLiteral("Surabeset.dat"), settings);
-        window = std::make_unique<MainWindow>(state, &random);
+        // The picture chooser's drives: the system's, or the folder's with some silent for ever.
+        DriveSource drives;
+        if (silence != kNoSilence)
+            drives = GatedDrives(folder.Path(QString()), silence, std::make_shared<Gate>());
+        window = std::make_unique<MainWindow>(state, &random, drives);
         window->show();
     }
 
@@ -510,30 +516,42 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("high scores") << "HISCO" << "Form4";
-        QTest::newRow("clear high scores") << "HISCLR" << "Form5";
-        QTest::newRow("settings") << "SETTEI" << "Form2";
-        QTest::newRow("picture file") << "FSET" << "Form3";
+        QTest::addColumn<int>("silence");
+        QTest::newRow("high scores") << "HISCO" << "Form4" << int(kNoSilence);
+        QTest::newRow("clear high scores") << "HISCLR" << "Form5" << int(kNoSilence);
+        QTest::newRow("settings") << "SETTEI" << "Form2" << int(kNoSilence);
+        QTest::newRow("picture file") << "FSET" << "Form3" << int(kNoSilence);
+        QTest::newRow("picture file, no drive answering") << "FSET" << "Form3" << int(kListing | kDirectories);
+        QTest::newRow("picture file, a drive silent") << "FSET" << "Form3" << int(kVolume);
     }
 
     void clockKeepsCountingWhileAMenuDialogIsOpen()
     {
         QFETCH(QString, item);
         QFETCH(QString, dialog);
-        Game game(SettingsBytes(1, 600, 120, 120), ScriptedRandom({}, 0.4f));
+        QFETCH(int, silence);
+        Game game(SettingsBytes(1, 600, 120, 120), ScriptedRandom({}, 0.4f), true, silence);
         game.Choose("GAMES");
         game.Timer()->setInterval(5);
         Int16 atOpening = -1, whileOpen = -1;
         QString shown;
+        qint64 openedAfter = -1;
+        QElapsedTimer opening;
         AnswerNextModal([&](QWidget *modal) {
+            openedAfter = opening.elapsed();
             shown = modal->objectName();
             atOpening = game.state.ElapsedSec;
             QTRY_VERIFY(game.state.ElapsedSec >= atOpening + 3);
             whileOpen = game.state.ElapsedSec;
-            qobject_cast<QDialog *>(modal)->reject();
+            if (auto *cancel = modal->findChild<QPushButton *>(QStringLiteral("Command2")))
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else
+                qobject_cast<QDialog *>(modal)->reject();
         });
+        opening.start();
         game.Choose(item.toLatin1().constData());
         QCOMPARE(shown, dialog);
+        QVERIFY2(openedAfter < 1000, qPrintable(QString::number(openedAfter)));
         QVERIFY(whileOpen >= atOpening + 3);
         QVERIFY(game.Timer()->isActive()); // the game goes on after the dialog
         QCOMPARE(game.Clock()->text(), QString::fromStdString(ClockText(game.state.ElapsedSec)));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A file mounted over another from a file system of its own, as containers mount /etc/hosts, is
-# no drive. Made in a private mount namespace; skipped (77) where the system allows none.
+# no drive; the file system it comes from, mounted where the path has a blank, is one. Made in a
+# private mount namespace; skipped (77) where the system allows none.
 # Usage: mounted_file.sh DIALOGS_TEST
 set -euo pipefail
 dialogs_test=$1
@@ -11,9 +12,9 @@ unshare --map-root-user --mount true 2>/dev/null || { echo "no private mount nam
 exec unshare --map-root-user --mount bash -c '
     set -e
     work=$1; dialogs_test=$2
-    mkdir "$work/volume"
-    mount -t tmpfs tmpfs "$work/volume"
-    echo "127.0.0.1 localhost" > "$work/volume/hosts"
-    mount --bind "$work/volume/hosts" "$work/hosts"
-    SURABE_MOUNTED_FILE="$work/hosts" "$dialogs_test" onlyTheRootsOfFileSystemsAreDrives
+    mkdir "$work/a volume"
+    mount -t tmpfs tmpfs "$work/a volume"
+    echo "127.0.0.1 localhost" > "$work/a volume/hosts"
+    mount --bind "$work/a volume/hosts" "$work/hosts"
+    SURABE_MOUNTED_FILE="$work/hosts" SURABE_MOUNTED_VOLUME="$work/a volume" "$dialogs_test" onlyTheRootsOfFileSystemsAreDrives
 ' _ "$work" "$dialogs_test"

@@ -3,17 +3,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
-#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #include <winnetwk.h>
 #else
+#include <mntent.h>
 #include <sys/stat.h>
+
+#include <cstdio>
 #endif
 
 namespace surabe {
@@ -52,38 +53,47 @@ bool IsDriveRoot(const QString &path)
 
 namespace {
 
-// The type alone comes from the system's own table; only what cannot wait is asked further.
-std::pair<DriveKind, QString> DescribeDrive(wchar_t letter)
+DriveKind KindOf(wchar_t letter)
 {
     const wchar_t root[] = {letter, L':', L'\\', 0};
     switch (GetDriveTypeW(root)) {
     case DRIVE_FIXED:
-    case DRIVE_RAMDISK: {
-        wchar_t label[MAX_PATH + 1] = {};
-        const bool known = GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0);
-        return {DriveKind::Fixed, known ? QString::fromWCharArray(label) : QString()};
-    }
-    case DRIVE_REMOTE: {
-        // The mapping is remembered locally: it answers with the server gone as well.
-        const wchar_t local[] = {letter, L':', 0};
-        wchar_t remote[MAX_PATH + 1] = {};
-        DWORD size = MAX_PATH + 1;
-        const DWORD result = WNetGetConnectionW(local, remote, &size);
-        const bool known = result == NO_ERROR || result == ERROR_CONNECTION_UNAVAIL;
-        return {DriveKind::Network, known ? QString::fromWCharArray(remote) : QString()};
-    }
+    case DRIVE_RAMDISK:
+        return DriveKind::Fixed;
+    case DRIVE_REMOTE:
+        return DriveKind::Network;
     case DRIVE_REMOVABLE:
-        return {DriveKind::Removable, QString()};
+        return DriveKind::Removable;
     case DRIVE_CDROM:
-        return {DriveKind::Optical, QString()};
+        return DriveKind::Optical;
     default:
-        return {DriveKind::Unknown, QString()};
+        return DriveKind::Unknown;
     }
+}
+
+// The mapping is remembered locally: it answers with the server gone as well.
+QString MappedShare(wchar_t letter)
+{
+    const wchar_t local[] = {letter, L':', 0};
+    wchar_t remote[MAX_PATH + 1] = {};
+    DWORD size = MAX_PATH + 1;
+    const DWORD result = WNetGetConnectionW(local, remote, &size);
+    return result == NO_ERROR || result == ERROR_CONNECTION_UNAVAIL ? QString::fromWCharArray(remote) : QString();
+}
+
+wchar_t LetterOf(const Drive &drive)
+{
+    return drive.rootPath.isEmpty() ? 0 : wchar_t(drive.rootPath[0].toUpper().unicode());
 }
 
 } // namespace
 
-QList<Drive> Drives()
+Drive RootDrive()
+{
+    return {QDir::rootPath(), QDir::rootPath().left(2).toLower()};
+}
+
+QList<Drive> ListedDrives()
 {
     // A drive without a disk (an empty card reader) then answers as unreadable, instead of the
     // system asking the player to insert one.
@@ -94,12 +104,25 @@ QList<Drive> Drives()
         if (!(letters & (DWORD(1) << i)))
             continue;
         const wchar_t letter = wchar_t(L'A' + i);
-        const auto [kind, name] = DescribeDrive(letter);
+        const DriveKind kind = KindOf(letter);
+        const QString name = kind == DriveKind::Network ? MappedShare(letter) : QString();
         drives.append({QString(QChar(letter)) + QStringLiteral(":/"), DriveText(QChar(letter), kind, name)});
     }
     if (drives.isEmpty())
-        drives.append({QDir::rootPath(), QDir::rootPath().left(2).toLower()});
+        drives.append(RootDrive());
     return drives;
+}
+
+std::optional<Drive> AskDrive(const Drive &listed)
+{
+    const wchar_t letter = LetterOf(listed);
+    if (KindOf(letter) != DriveKind::Fixed)
+        return listed;
+    const wchar_t root[] = {letter, L':', L'\\', 0};
+    wchar_t label[MAX_PATH + 1] = {};
+    if (!GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0))
+        return listed;
+    return Drive{listed.rootPath, DriveText(QChar(letter), DriveKind::Fixed, QString::fromWCharArray(label))};
 }
 
 #else
@@ -117,29 +140,57 @@ bool IsDriveRoot(const QString &path)
            (self.st_dev != parent.st_dev || self.st_ino == parent.st_ino);
 }
 
-QList<Drive> Drives()
+namespace {
+
+// Mounts of the system's own (devices, processes, the kernel's tables, run-time state) and the
+// initial root that the real one was pivoted over hold nothing of the player's.
+bool SystemMount(const QString &root, const QByteArray &type)
 {
-    QList<Drive> drives;
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (!volume.isValid() || !volume.isReady() || !IsDriveRoot(root))
-            continue;
-        const bool listed = std::any_of(drives.cbegin(), drives.cend(), [&root](const Drive &d) { return d.rootPath == root; });
-        if (listed)
-            continue;
-        QString text = QDir::toNativeSeparators(root);
-        if (!volume.name().isEmpty() && volume.name() != root)
-            text += QStringLiteral(" [%1]").arg(volume.name());
-        drives.append({root, text});
+    static const QString system[] = {QStringLiteral("/dev"), QStringLiteral("/proc"), QStringLiteral("/sys"),
+                                      QStringLiteral("/var/run"), QStringLiteral("/var/lock")};
+    for (const QString &prefix : system)
+        if (root == prefix || root.startsWith(prefix + u'/'))
+            return true;
+    return type == "rootfs";
+}
+
+} // namespace
+
+Drive RootDrive()
+{
+    return {QDir::rootPath(), QDir::toNativeSeparators(QDir::rootPath())};
+}
+
+QList<Drive> ListedDrives()
+{
+    // The table is the kernel's own: reading it touches none of the mounts.
+    QList<Drive> drives{RootDrive()};
+    if (FILE *table = setmntent("/proc/self/mounts", "r")) {
+        mntent entry{};
+        char buffer[4 * 4096];
+        while (getmntent_r(table, &entry, buffer, sizeof buffer)) {
+            const QString root = QDir::cleanPath(QFile::decodeName(entry.mnt_dir));
+            const bool listed = std::any_of(drives.cbegin(), drives.cend(), [&root](const Drive &d) { return d.rootPath == root; });
+            if (!listed && root.startsWith(u'/') && !SystemMount(root, entry.mnt_type))
+                drives.append({root, QDir::toNativeSeparators(root)});
+        }
+        endmntent(table);
     }
-    const QString systemRoot = QDir::rootPath();
-    if (std::none_of(drives.cbegin(), drives.cend(), [&systemRoot](const Drive &d) { return d.rootPath == systemRoot; }))
-        drives.append({systemRoot, QDir::toNativeSeparators(systemRoot)});
-    std::stable_sort(drives.begin(), drives.end(), [&systemRoot](const Drive &a, const Drive &b) {
-        const bool aRoot = a.rootPath == systemRoot, bRoot = b.rootPath == systemRoot;
-        return aRoot != bRoot ? aRoot : a.rootPath < b.rootPath;
-    });
+    std::sort(drives.begin() + 1, drives.end(), [](const Drive &a, const Drive &b) { return a.rootPath < b.rootPath; });
     return drives;
+}
+
+std::optional<Drive> AskDrive(const Drive &listed)
+{
+    const QString &root = listed.rootPath;
+    const QStorageInfo volume(root);
+    const bool known = volume.isValid() && volume.isReady();
+    if (root != QDir::rootPath() && (!known || volume.bytesTotal() <= 0 || !IsDriveRoot(root)))
+        return std::nullopt;
+    Drive drive = listed;
+    if (known && !volume.name().isEmpty() && volume.name() != root)
+        drive.text += QStringLiteral(" [%1]").arg(volume.name());
+    return drive;
 }
 
 #endif

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace surabe {
 
 struct Drive {
@@ -21,12 +23,23 @@ enum class DriveKind { Fixed, Network, Removable, Optical, Unknown };
 // mapped to, the letter alone ("a:", "d:") for every other drive and where the name is empty.
 QString DriveText(QChar letter, DriveKind kind, const QString &name);
 
-// Windows: every drive letter in order, written by DriveText: only a fixed disk is asked for its
-// label, a network drive's share comes from the mapping, so that no drive keeps the list
-// waiting; a drive without a disk is listed and only fails when it is opened. Elsewhere: the mounted
-// volumes that are really volumes, the system root's first; where the system tells of none (a
-// container, a chroot), the root directory stands in.
-QList<Drive> Drives();
+// Every drive the system lists, in the drive list's order, each by its name alone: no volume is
+// asked anything, so that a volume whose server is gone cannot keep the list waiting. Windows:
+// every drive letter, written by DriveText with the share a network drive is mapped to, which is
+// remembered locally; a drive without a disk is listed and only fails when it is opened.
+// Elsewhere: the mount points of the system's mount table that can hold files, the system root's
+// first, each by its path; where the system tells of none (a container, a chroot), the root
+// directory stands in.
+QList<Drive> ListedDrives();
+
+// A listed drive as its volume tells of itself, which may wait as long as the volume does:
+// Windows: a fixed disk with its label, any other drive as listed. Elsewhere: the mount point with the volume's label, or
+// nothing where it is no drive (not a volume, no room, not the root of a file system; see
+// IsDriveRoot); the system root always is one.
+std::optional<Drive> AskDrive(const Drive &listed);
+
+// The system root by its name alone, where nothing else can be listed.
+Drive RootDrive();
 
 // Whether a path is the root of a drive: a drive letter's root on Windows; elsewhere a
 // directory on another device than its parent, or the root itself. A plain folder that the

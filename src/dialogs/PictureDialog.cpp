@@ -11,7 +11,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
+#include <utility>
 
 namespace surabe {
 
@@ -30,6 +32,11 @@ QString JoinPath(const QString &directory, const QString &fileName)
     if (directory.endsWith(QDir::separator()))
         return directory + fileName;
     return directory + QDir::separator() + fileName;
+}
+
+bool Listed(const DirectoryAnswer &answer)
+{
+    return answer && *answer && !(*answer)->chain.isEmpty();
 }
 
 // A directory list opens an entry on Enter as on a double click.
@@ -51,9 +58,9 @@ protected:
 
 } // namespace
 
-PictureDialog::PictureDialog(GameState &state, QWidget *parent)
+PictureDialog::PictureDialog(GameState &state, QWidget *parent, DriveSource drives)
     : TwipsDialog(parent, "Form3", QStringLiteral("ＢＭＰファイルの読み込み"), {696, 1308, 7656, 4644}, kLightGrey),
-      state_(state)
+      state_(state), source_(std::move(drives))
 {
     QPushButton *ok = MakeButton("Command1", QStringLiteral("O K"));
     QPushButton *cancel = MakeButton("Command2", QStringLiteral("ｷｬﾝｾﾙ"));
@@ -83,8 +90,27 @@ PictureDialog::PictureDialog(GameState &state, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // The lists start on the program's current drive and directory, which browsing never changes.
-    FillDrives();
-    OpenDirectory(QDir::currentPath());
+    // The directory is read while the drives are asked, so that opening waits for one deadline
+    // at most; a current directory that cannot be read or does not answer is shown by its path
+    // alone, with no message: the player asked for nothing yet.
+    const Deadline deadline = std::chrono::steady_clock::now() + kAnswerTime;
+    const QString current = QDir::currentPath();
+    const auto reading = StartReading(source_, current);
+    FillDrives(deadline);
+    const DirectoryAnswer answer = reading.By(deadline);
+    if (Listed(answer)) {
+        ShowDirectory(current, answer);
+    } else {
+        ShowUnread(current);
+        if (!answer)
+            lateListing_ = reading;
+    }
+    // What answers later is shown as it comes, for as long as the dialog is there to show it.
+    lateAnswers_ = new QTimer(this);
+    lateAnswers_->setInterval(100);
+    connect(lateAnswers_, &QTimer::timeout, this, &PictureDialog::TakeLateAnswers);
+    if (!lateDrives_.empty() || lateListing_)
+        lateAnswers_->start();
     connect(drives_, &QComboBox::currentIndexChanged, this, &PictureDialog::DriveChosen);
     connect(folders_, &QListWidget::itemActivated, this, &PictureDialog::DirectoryActivated);
     // Only a file the player chooses fills the path: a click, the arrow keys. Tabbing into the
@@ -94,14 +120,37 @@ PictureDialog::PictureDialog(GameState &state, QWidget *parent)
     ok->setFocus();
 }
 
-void PictureDialog::FillDrives()
+void PictureDialog::FillDrives(Deadline deadline)
 {
-    const QList<Drive> drives = Drives();
-    for (const Drive &drive : drives)
+    DriveList list = DrivesBy(source_, deadline);
+    for (const Drive &drive : list.drives)
         drives_->addItem(drive.text, drive.rootPath);
     // The drive of the current directory is always listed; were it not, the first stands in.
-    driveIndex_ = int(qMax(qsizetype(0), DriveHolding(drives, QDir::currentPath())));
+    driveIndex_ = int(qMax(qsizetype(0), DriveHolding(list.drives, QDir::currentPath())));
     drives_->setCurrentIndex(driveIndex_);
+    lateDrives_ = std::move(list.late);
+}
+
+void PictureDialog::TakeLateAnswers()
+{
+    // A drive that turns out to be none stays listed by its name: the list does not change
+    // under the player's hand, and opening it says what is wrong.
+    std::erase_if(lateDrives_, [this](const LateDrive &late) {
+        const std::optional<std::optional<Drive>> answer = late.answer.SoFar();
+        if (answer && answer->has_value())
+            drives_->setItemText(drives_->findData(late.rootPath), (*answer)->text);
+        return answer.has_value();
+    });
+    // The first directory, unless the player has opened another meanwhile (which ends the wait).
+    if (lateListing_) {
+        const DirectoryAnswer answer = lateListing_->SoFar();
+        if (Listed(answer))
+            ShowDirectory(directory_, answer);
+        else if (answer)
+            lateListing_.reset();
+    }
+    if (lateDrives_.empty() && !lateListing_)
+        lateAnswers_->stop();
 }
 
 void PictureDialog::DriveChosen(int index)
@@ -123,44 +172,49 @@ void PictureDialog::DirectoryActivated(QListWidgetItem *item)
 
 bool PictureDialog::OpenDirectory(const QString &path)
 {
-    const QDir directory(path);
-    const bool readable = directory.exists() && directory.isReadable();
-    const QFileInfoList subdirectories =
-        readable ? directory.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase) : QFileInfoList();
-    const QStringList pictures =
-        readable ? directory.entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name | QDir::IgnoreCase) : QStringList();
-    if (!readable) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("「%1」を読み込めません。\n前のフォルダーを表示したままにします。").arg(Native(path)));
+    return ShowDirectory(path, StartReading(source_, path).By(std::chrono::steady_clock::now() + kAnswerTime));
+}
+
+bool PictureDialog::ShowDirectory(const QString &path, const DirectoryAnswer &answer)
+{
+    if (!Listed(answer)) {
+        const QString text = answer ? QStringLiteral("「%1」を読み込めません。\n前のフォルダーを表示したままにします。")
+                                    : QStringLiteral("「%1」が応答しません。\n前のフォルダーを表示したままにします。");
+        QMessageBox::warning(this, windowTitle(), text.arg(Native(path)));
         return false;
     }
-
-    directory_ = Native(directory.absolutePath());
+    const DirectoryListing &listing = **answer;
+    lateListing_.reset();
+    directory_ = Native(listing.chain.last().path);
     folders_->clear();
     // The directory's parents from the root down, the directory itself, then its subdirectories.
-    QStringList chain;
-    for (QDir walk(directory.absolutePath());; ) {
-        chain.prepend(walk.absolutePath());
-        if (walk.isRoot() || !walk.cdUp())
-            break;
-    }
-    for (int depth = 0; depth < chain.size(); ++depth) {
-        const QDir level(chain[depth]);
-        const QString name = level.isRoot() ? Native(level.absolutePath()) : level.dirName();
-        auto *item = new QListWidgetItem(QString(depth * 2, u' ') + name, folders_);
-        item->setData(kPathRole, chain[depth]);
+    for (qsizetype depth = 0; depth < listing.chain.size(); ++depth) {
+        auto *item = new QListWidgetItem(QString(depth * 2, u' ') + listing.chain[depth].name, folders_);
+        item->setData(kPathRole, listing.chain[depth].path);
     }
     folders_->setCurrentRow(folders_->count() - 1);
-    const QString indent(chain.size() * 2, u' ');
-    for (const QFileInfo &subdirectory : subdirectories) {
-        auto *item = new QListWidgetItem(indent + subdirectory.fileName(), folders_);
-        item->setData(kPathRole, subdirectory.absoluteFilePath());
+    const QString indent(listing.chain.size() * 2, u' ');
+    for (const Folder &subdirectory : listing.subdirectories) {
+        auto *item = new QListWidgetItem(indent + subdirectory.name, folders_);
+        item->setData(kPathRole, subdirectory.path);
     }
 
     const QSignalBlocker quiet(files_);
     files_->clear();
-    files_->addItems(pictures);
+    files_->addItems(listing.pictures);
     return true;
+}
+
+// The directory by its path alone, to be opened again from there.
+void PictureDialog::ShowUnread(const QString &path)
+{
+    directory_ = Native(path);
+    folders_->clear();
+    auto *item = new QListWidgetItem(directory_, folders_);
+    item->setData(kPathRole, path);
+    folders_->setCurrentRow(0);
+    const QSignalBlocker quiet(files_);
+    files_->clear();
 }
 
 void PictureDialog::FileSelected()

@@ -21,6 +21,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <utility>
+
 namespace surabe {
 
 namespace {
@@ -30,8 +32,9 @@ constexpr int kClockLabelWidth = 4215, kClockLabelHeight = 495;
 
 } // namespace
 
-MainWindow::MainWindow(GameState &state, RandomSource *random, QWidget *parent)
-    : QMainWindow(parent), state_(state), engine_(state, *this, random ? *random : clockRandom_)
+MainWindow::MainWindow(GameState &state, RandomSource *random, DriveSource drives, QWidget *parent)
+    : QMainWindow(parent), state_(state), engine_(state, *this, random ? *random : clockRandom_),
+      drives_(std::move(drives))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Surabe    For Windows"));
@@ -94,7 +97,7 @@ void MainWindow::BuildMenus()
     QAction *settings = action(menuBar(), "SETTEI", QStringLiteral("設定(&S&ｾ)"));
     connect(settings, &QAction::triggered, this, [this] { SettingsDialog(state_, this).exec(); });
     QAction *picture = action(menuBar(), "FSET", QStringLiteral("ファイル(&F&ﾌ)"));
-    connect(picture, &QAction::triggered, this, [this] { PictureDialog(state_, this).exec(); });
+    connect(picture, &QAction::triggered, this, [this] { PictureDialog(state_, this, drives_).exec(); });
 
     // The menu bar's kana keys; Qt itself knows the Latin letters.
     connect(new QShortcut(AltKana(KanaAccessKey(game->title())), this), &QShortcut::activated, this,

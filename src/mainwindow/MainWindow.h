@@ -1,6 +1,7 @@
 // Form1: the board, the preview, the clock and the menus; the screen the puzzle engine talks to.
 #pragma once
 
+#include "DriveSource.h"
 #include "GameState.h"
 #include "PictureCache.h"
 #include "PuzzleEngine.h"
@@ -22,8 +23,10 @@ class ImageControl;
 class MainWindow : public QMainWindow, public Screen {
     Q_OBJECT
 public:
-    // Tests may hand in their own random source; the game uses one seeded from the clock.
-    explicit MainWindow(GameState &state, RandomSource *random = nullptr, QWidget *parent = nullptr);
+    // Tests may hand in their own random source and drives; the game uses one seeded from the
+    // clock and the system's.
+    explicit MainWindow(GameState &state, RandomSource *random = nullptr, DriveSource drives = {},
+                        QWidget *parent = nullptr);
 
     // Screen
     void PlaceTileBox(int tile, int cell) override;
@@ -54,6 +57,7 @@ private:
     GameState &state_;
     ClockSeededRandom clockRandom_;
     PuzzleEngine engine_;
+    DriveSource drives_; // the picture chooser's
 
     std::array<QWidget *, kTileBoxCount> tileBoxes_{};       // Picture1
     std::array<ImageControl *, kTileBoxCount> tileImages_{}; // Image2
