@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
+# libjpeg-turbo's SIMD code reads lanes that memcheck takes for uninitialised, though they never
+# reach a pixel (its plain code gives the very same pixels): the JPEGs are checked through that.
+export JSIMD_FORCENONE=1
 memcheck=(valgrind --error-exitcode=1 --leak-check=no --track-origins=yes --quiet)
 "${memcheck[@]}" "$build/tests/picture_test"
 "${memcheck[@]}" "$build/tests/mainwindow_test" unreadablePictureGivesANumberedBoard solvedBoardShowsThePreviewPixelForPixel
