@@ -1285,7 +1285,8 @@ private slots:
         QTest::newRow("a bitmap, then a PNG") << plain << png << false;
     }
 
-    // A photo whose file is cut or broken is refused with the reason, never shown half made.
+    // A photo whose file is cut or broken is refused with the reason, never shown half made; one
+    // whose file only lacks its end mark is shown.
     void brokenPhotosAreRefused_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -1322,7 +1323,26 @@ private slots:
             return bytes;
         };
         QTest::newRow("JPEG, 65000 × 65000 claimed, its data ending at once") << claimingHuge(false) << cutOff;
-        QTest::newRow("JPEG, progressive, 65000 × 65000 claimed") << claimingHuge(true) << notABitmap;
+        // Many files leave out the end mark though their picture is whole; a progressive file cut
+        // between its scans lacks what the later scans bring.
+        QByteArray progressive;
+        {
+            QBuffer buffer(&progressive);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "JPEG");
+            writer.setProgressiveScanWrite(true);
+            writer.write(picture);
+        }
+        QTest::newRow("JPEG without its end mark") << jpeg.chopped(2) << QString();
+        QTest::newRow("progressive JPEG without its end mark") << progressive.chopped(2) << QString();
+        QTest::newRow("progressive JPEG cut between its scans")
+            << progressive.left(progressive.indexOf("\xff\xda", progressive.indexOf("\xff\xda") + 2)) << cutOff;
+        // Each scan is a pass over the whole picture: a file of a few hundred scans would hold the game.
+        const qsizetype lastScan = progressive.lastIndexOf("\xff\xda");
+        const QByteArray scan = progressive.mid(lastScan, progressive.size() - 2 - lastScan);
+        QTest::newRow("progressive JPEG of 300 scans") << progressive.chopped(2) + scan.repeated(300) + QByteArray("\xff\xd9")
+                                                       << notABitmap;
+        QTest::newRow("JPEG, progressive, 65000 × 65000 claimed") << claimingHuge(true) << messages::TooLarge(65000, 65000);
     }
 
     void brokenPhotosAreRefused()
@@ -1332,7 +1352,7 @@ private slots:
         QTemporaryDir dir;
         const DecodedPicture read = ReadPictureFile(WriteTemporary(dir, file), QSize(60, 60));
         QCOMPARE(read.problem, problem);
-        QVERIFY(read.image.isNull());
+        QCOMPARE(read.image.isNull(), !problem.isEmpty());
     }
 
     void aChangedFileGivesWhatAFreshReadGives()

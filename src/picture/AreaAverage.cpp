@@ -123,6 +123,7 @@ void AreaAverage::AddRows(qint64 count, const Channels &given)
     const qint64 rowUnits = target_.height();
     const double width = double(sourceWidth_);
     while (count > 0) {
+        alphaSeen_ = alphaSeen_ || colour.c[3] != 0;
         if (rowLeft_ < rowUnits) {
             FlushBand();
             AddStraddlingRow([&](size_t i) { return double(colour.c[i % 4]) * width; });
@@ -135,7 +136,6 @@ void AreaAverage::AddRows(qint64 count, const Channels &given)
         for (int k = 0; k < 4; ++k)
             runs_[k] += colour.c[k] * quint64(rows);
         runsAdded_ = true;
-        alphaSeen_ = alphaSeen_ || colour.c[3] != 0;
         y_ += rows;
         count -= rows;
         AddToBand(rows);

@@ -1,4 +1,4 @@
-// JPEG pictures, decoded by libjpeg as the file's blocks come, at the smallest scale of its own not smaller than the board, and folded to the board's size.
+// JPEG pictures, decoded by libjpeg as the file's blocks come, at the smallest of its own scales still twice the board, and folded to the board's size.
 #include "JpegReader.h"
 
 #include "AreaAverage.h"
@@ -26,9 +26,12 @@ struct JpegRead {
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
     std::jmp_buf failed{};
+    jpeg_progress_mgr progress{};
     FileBlocks *blocks = nullptr;
     QSize wanted;
-    bool cutOff = false;
+    bool ended = false;  // the file ended before the decoder was done with it
+    bool cutOff = false; // and the picture lacked data for it
+    bool tooManyScans = false;
     AreaAverage fold;
     std::optional<BgrRowFold> rows;
     std::vector<uchar> row, cmykRow;
@@ -42,7 +45,25 @@ JpegRead &ReadOf(j_common_ptr info)
 
 [[noreturn]] void Fail(j_common_ptr info)
 {
-    std::longjmp(ReadOf(info).failed, 1);
+    JpegRead &read = ReadOf(info);
+    const int code = info->err->msg_code;
+    if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
+        read.problem = messages::TooLarge(read.info.image_width, read.info.image_height);
+    std::longjmp(read.failed, 1);
+}
+
+// Each scan of a progressive JPEG is a pass over every block of the picture, and nothing bounds
+// their number: a file of a few hundred kilobytes could hold the game for a minute. Encoders
+// write about ten.
+constexpr int kMostScans = 100;
+
+void WatchScans(j_common_ptr info)
+{
+    const auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->progressive_mode && decompress->input_scan_number > kMostScans) {
+        ReadOf(info).tooManyScans = true;
+        Fail(info);
+    }
 }
 
 // Warnings are passed over, but for the data ending before the picture does: the decoder would
@@ -56,15 +77,15 @@ void Warn(j_common_ptr info, int level)
 void StartSource(j_decompress_ptr) {}
 void EndSource(j_decompress_ptr) {}
 
-// The file's next block; at its end, an end-of-picture mark, so that what was read is whole
-// as far as it goes, and the picture is then refused as cut off.
+// The file's next block; at its end, an end-of-picture mark, which many files leave out though
+// their picture is whole. Where the picture then lacks data, the decoder says so (Warn).
 boolean FillSource(j_decompress_ptr info)
 {
     static const JOCTET kEnd[2] = {0xff, JPEG_EOI};
     JpegRead &read = ReadOf(reinterpret_cast<j_common_ptr>(info));
     const QByteArrayView block = read.blocks->Next();
     if (block.isEmpty()) {
-        read.cutOff = true;
+        read.ended = true;
         info->src->next_input_byte = kEnd;
         info->src->bytes_in_buffer = 2;
     } else {
@@ -97,6 +118,19 @@ void CmykToBgr(const uchar *cmyk, uchar *bgr, qint64 width)
     }
 }
 
+// A progressive JPEG whose file ended between its scans: some coefficient never came, or came
+// short of its last bits.
+bool ScansMissing(const jpeg_decompress_struct &info)
+{
+    if (!info.progressive_mode || !info.coef_bits)
+        return false;
+    for (int component = 0; component < info.num_components; ++component)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[component][k] != 0)
+                return true;
+    return false;
+}
+
 // Decodes the picture into `read`; false where libjpeg found it broken. No object with a
 // destructor may live in this frame.
 bool Decode(JpegRead &read)
@@ -104,6 +138,12 @@ bool Decode(JpegRead &read)
     jpeg_decompress_struct &info = read.info;
     if (setjmp(read.failed))
         return false;
+    jpeg_create_decompress(&info);
+    // A progressive JPEG is held whole, as its coefficients, before its first row: a header of a
+    // few bytes may claim gigabytes. Beyond this the decoder gives up rather than take more.
+    info.mem->max_memory_to_use = kJpegMemoryBudget;
+    info.src = &read.source;
+    info.progress = &read.progress;
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return false;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -124,7 +164,8 @@ bool Decode(JpegRead &read)
     read.row.resize(size_t(width) * 3);
     if (cmyk)
         read.cmykRow.resize(size_t(width) * 4);
-    jpeg_start_decompress(&info);
+    jpeg_start_decompress(&info); // a progressive picture is read whole here
+    read.cutOff = read.cutOff || (read.ended && ScansMissing(info));
     while (info.output_scanline < info.output_height) {
         JSAMPROW decoded = cmyk ? read.cmykRow.data() : read.row.data();
         // A file that has ended is refused as cut off: the rows it lacks are not worth making.
@@ -168,10 +209,7 @@ DecodedPicture ReadJpeg(FileBlocks &blocks, QSize wanted)
     read.errors.error_exit = Fail;
     read.errors.emit_message = Warn;
     read.info.client_data = &read;
-    jpeg_create_decompress(&read.info);
-    // A progressive JPEG is held whole, as its coefficients, before its first row: a header of a
-    // few bytes may claim gigabytes. Beyond this the decoder gives up rather than take more.
-    read.info.mem->max_memory_to_use = kJpegMemoryBudget;
+    read.progress.progress_monitor = WatchScans;
     const QByteArrayView first = blocks.Current();
     read.source.next_input_byte = reinterpret_cast<const JOCTET *>(first.data());
     read.source.bytes_in_buffer = size_t(first.size());
@@ -180,20 +218,15 @@ DecodedPicture ReadJpeg(FileBlocks &blocks, QSize wanted)
     read.source.skip_input_data = SkipSource;
     read.source.resync_to_restart = jpeg_resync_to_restart;
     read.source.term_source = EndSource;
-    read.info.src = &read.source;
     const bool decoded = Decode(read);
     const qsizetype used = blocks.Current().size() - qsizetype(read.source.bytes_in_buffer);
-    jpeg_destroy_decompress(&read.info);
-    if (blocks.Failed())
-        return {QImage(), messages::CannotRead()};
-    if (!decoded)
-        return {QImage(), read.cutOff ? messages::CutOff() : messages::NotABitmap()};
-    if (read.cutOff)
+    jpeg_destroy_decompress(&read.info); // nothing where the creation itself failed
+    if (read.tooManyScans)
+        return {QImage(), messages::NotABitmap()};
+    // A file that ended where the decoder found it broken was cut rather than broken.
+    if ((read.cutOff || (read.ended && !decoded)) && !blocks.Failed())
         return {QImage(), messages::CutOff()};
-    blocks.Finish(qMax<qsizetype>(used, 0));
-    if (!read.problem.isEmpty())
-        return {QImage(), read.problem};
-    return {read.fold.Result(), QString()};
+    return FinishedRead(blocks, decoded, qMax<qsizetype>(used, 0), read.fold, read.problem);
 }
 
 } // namespace surabe

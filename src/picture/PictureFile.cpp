@@ -83,7 +83,7 @@ DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArr
         read = ReadJpeg(blocks, wanted);
     } else if (start.isEmpty() || LooksLikeBitmap(start)) {
         read = FoldBitmap(blocks, wanted, length);
-    } else { // what Qt reads is not remembered
+    } else { // Qt reads the device itself: there are no blocks to remember
         kept = ReadMemory();
         return device.seek(0) ? ReadForeignPicture(device, wanted) : DecodedPicture{QImage(), messages::CannotRead()};
     }

@@ -135,14 +135,9 @@ DecodedPicture ReadPng(FileBlocks &blocks, QSize wanted)
     read.wanted = wanted;
     const bool whole = ReadRows(png, info, read);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (blocks.Failed())
-        return {QImage(), messages::CannotRead()};
-    if (!whole)
-        return {QImage(), read.cutOff ? messages::CutOff() : messages::NotABitmap()};
-    blocks.Finish(blocks.ReadPosition());
-    if (!read.problem.isEmpty())
-        return {QImage(), read.problem};
-    return {read.fold.Result(), QString()};
+    if (read.cutOff && !blocks.Failed())
+        return {QImage(), messages::CutOff()};
+    return FinishedRead(blocks, whole, blocks.ReadPosition(), read.fold, read.problem);
 }
 
 } // namespace surabe
