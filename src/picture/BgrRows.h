@@ -47,8 +47,8 @@ inline void StackBytes(quint16 *sums, const uchar *bytes, qsizetype count)
 inline constexpr qint64 kMostRowsSummed = 257;
 inline constexpr qint64 kLongestRowSummed = qint64(1) << 20;
 
-// Whole rows of an opaque picture, `stride` bytes a pixel, blue first, folded as they come:
-// the rows that fall inside one target row are summed byte by byte and folded across once.
+// Rows of an opaque picture, `stride` bytes a pixel, blue first, folded as they come: the rows
+// that fall inside one target row are summed byte by byte and folded across once.
 class BgrRowFold {
 public:
     BgrRowFold(AreaAverage &fold, qint64 width, int stride)
@@ -58,22 +58,35 @@ public:
             sums_.assign(size_t(rowBytes_), 0);
     }
 
-    void AddRow(const uchar *row)
+    // Whether the row about to come is to be summed (AddToSums, then EndSummedRow) rather than
+    // folded as it comes; asked once at the start of each row.
+    bool SumsNextRow()
     {
         if (summed_ == 0 && !sums_.empty())
             toSum_ = qMin(fold_.RowsInsideTargetRow(), kMostRowsSummed);
-        if (toSum_ <= 1) {
-            fold_.Add(width_, BgrSums(row, stride_, 1), BgrPixel(row, stride_, 1));
-            fold_.FinishRow(Channels());
-            return;
-        }
-        StackBytes(sums_.data(), row, qsizetype(rowBytes_));
+        return toSum_ > 1;
+    }
+    // The row's bytes from `offset` on, or some of them.
+    void AddToSums(qint64 offset, const uchar *bytes, qsizetype count) { StackBytes(sums_.data() + offset, bytes, count); }
+    void EndSummedRow()
+    {
         if (++summed_ < toSum_)
             return;
         const quint64 rows = quint64(summed_);
         fold_.AddSummedRows(summed_, BgrSums(sums_.data(), stride_, rows), BgrPixel(sums_.data(), stride_, rows));
         std::fill(sums_.begin(), sums_.end(), 0);
         summed_ = toSum_ = 0;
+    }
+
+    // A whole row.
+    void AddRow(const uchar *row)
+    {
+        if (SumsNextRow()) {
+            AddToSums(0, row, qsizetype(rowBytes_));
+            return EndSummedRow();
+        }
+        fold_.Add(width_, BgrSums(row, stride_, 1), BgrPixel(row, stride_, 1));
+        fold_.FinishRow(Channels());
     }
 
 private:

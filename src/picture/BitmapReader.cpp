@@ -65,8 +65,8 @@ void BitmapReader::ReadHeader(QByteArrayView start)
     pixelBytes_ = (header_.width * header_.bitsPerPixel + 7) / 8;
     plainBgr_ = header_.bitsPerPixel == 24 ||
                 (header_.bitsPerPixel == 32 && masks_ == std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0});
-    if (plainBgr_ && !runLength && pixelBytes_ <= kLongestRowSummed)
-        rowSums_.assign(size_t(pixelBytes_), 0);
+    if (plainBgr_ && !runLength)
+        bgrRows_.emplace(fold_, header_.width, header_.bitsPerPixel / 8);
     stage_ = Stage::Skip;
 }
 
@@ -102,15 +102,6 @@ QString BitmapReader::Finish(QImage &picture)
         Refuse(messages::CutOff());
     picture = problem_.isEmpty() ? fold_.Result() : QImage();
     return problem_;
-}
-
-void BitmapReader::FoldSummedRows()
-{
-    const qint64 stride = header_.bitsPerPixel / 8;
-    const quint64 rows = quint64(rowsSummed_);
-    fold_.AddSummedRows(rowsSummed_, BgrSums(rowSums_.data(), stride, rows), BgrPixel(rowSums_.data(), stride, rows));
-    std::fill(rowSums_.begin(), rowSums_.end(), 0);
-    rowsSummed_ = rowsToSum_ = 0;
 }
 
 void BitmapReader::FoldPixels(const uchar *bytes, qint64 count)
@@ -156,14 +147,12 @@ qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
         paddingLeft_ -= taken;
         return taken;
     }
-    if (rowBytesRead_ == 0 && rowsSummed_ == 0 && !rowSums_.empty()) // the first of a run of rows
-        rowsToSum_ = qMin(fold_.RowsInsideTargetRow(), kMostRowsSummed);
+    if (rowBytesRead_ == 0)
+        summingRow_ = bgrRows_ && bgrRows_->SumsNextRow();
     qsizetype taken = 0;
-    if (rowsToSum_ > 1) {
-        // The rows that fall inside one target row are summed byte by byte, which costs little,
-        // and folded across once for them all.
+    if (summingRow_) {
         taken = qsizetype(qMin<qint64>(size, pixelBytes_ - rowBytesRead_));
-        StackBytes(rowSums_.data() + rowBytesRead_, bytes, taken);
+        bgrRows_->AddToSums(rowBytesRead_, bytes, taken);
     } else if (header_.bitsPerPixel < 8) {
         taken = qsizetype(qMin<qint64>(size, pixelBytes_ - rowBytesRead_));
         const int perByte = 8 / header_.bitsPerPixel;
@@ -187,12 +176,10 @@ qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
     rowBytesRead_ += taken;
     if (rowBytesRead_ == pixelBytes_) {
         rowBytesRead_ = 0;
-        if (rowsToSum_ > 1) {
-            if (++rowsSummed_ == rowsToSum_)
-                FoldSummedRows();
-        } else {
+        if (summingRow_)
+            bgrRows_->EndSummedRow();
+        else
             fold_.FinishRow(Channels());
-        }
         if (fold_.Complete())
             stage_ = Stage::Done; // the last row's padding carries nothing either
         else

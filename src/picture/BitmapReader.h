@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AreaAverage.h"
+#include "BgrRows.h"
 #include "BitmapHeader.h"
 
 #include <QByteArrayView>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace surabe {
@@ -48,7 +50,6 @@ private:
     qsizetype FeedPlain(const uchar *bytes, qsizetype size);
     qsizetype FeedRunLength(const uchar *bytes, qsizetype size);
     void FoldPixels(const uchar *bytes, qint64 count);
-    void FoldSummedRows();
     void FoldIndexes(const uchar *bytes, qint64 firstPixel, qint64 count);
     void Command(uchar count, uchar value);
     void Jump(uchar right, uchar up);
@@ -73,11 +74,10 @@ private:
     qint64 paddedRow_ = 0, pixelBytes_ = 0, rowBytesRead_ = 0, paddingLeft_ = 0;
     std::array<uchar, 4> carry_{};
     int carried_ = 0;
-    // Plain blue-green-red rows that fall inside one target row: their bytes summed, how many
-    // are and how many are to be.
+    // Plain blue-green-red rows, summed where they fall inside one target row.
     bool plainBgr_ = false;
-    std::vector<quint16> rowSums_;
-    qint64 rowsSummed_ = 0, rowsToSum_ = 0;
+    std::optional<BgrRowFold> bgrRows_;
+    bool summingRow_ = false;
 
     // Run-length rows: the command being read, the column (which may lie past the row's end)
     // and what is left of a literal run.
