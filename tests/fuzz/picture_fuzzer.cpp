@@ -1,5 +1,5 @@
-// Fuzzes reading a picture: the header checks, the one-pass decode to a 7×7 board, and a second read that
-// finds the file unchanged.
+// Fuzzes reading a picture: the header checks, the one-pass decode to a 7×7 board, a second read that
+// finds the file unchanged, and a third after one of its bytes changed.
 #include "BoardPicture.h"
 #include "PictureFile.h"
 
@@ -61,5 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
         Fail("an unchanged file read again gives another picture");
     if (ScaleToBoard(decoded.image, board, 1.0).size() != board)
         Fail("the board picture has the wrong size");
+    // A byte changed (which, the input tells): the remembered read must give what a fresh one gives.
+    if (size >= 9) {
+        const size_t at = (size_t(data[size - 1]) << 8 | data[size - 2]) % size;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(at)) || file.write(QByteArray(1, char(data[at] ^ 0x5a))) != 1)
+            Fail("cannot change the input");
+        file.close();
+        const DecodedPicture remembered = ReadPictureFile(path, board, &memory);
+        const DecodedPicture fresh = ReadPictureFile(path, board);
+        if (remembered.image != fresh.image || remembered.problem != fresh.problem)
+            Fail("a changed file read with memory gives another picture than a fresh read");
+    }
     return 0;
 }
