@@ -409,11 +409,15 @@ void PatchBigEndian16(QByteArray &bytes, qsizetype at, quint16 value)
     bytes[at + 1] = char(value & 0xff);
 }
 
-QByteArray SavedByQt(const QImage &image, const char *format, int quality = -1)
+QByteArray SavedByQt(const QImage &image, const char *format, int quality = -1, bool progressive = false)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality))
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
         qFatal("cannot write the test picture");
     return bytes;
 }
@@ -1311,12 +1315,7 @@ private slots:
         auto claimingHuge = [](bool progressive) {
             QImage small(16, 16, QImage::Format_RGB32);
             small.fill(Qt::red);
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "JPEG");
-            writer.setProgressiveScanWrite(progressive);
-            writer.write(small);
+            QByteArray bytes = SavedByQt(small, "JPEG", -1, progressive);
             const qsizetype frame = bytes.indexOf(progressive ? "\xff\xc2" : "\xff\xc0");
             PatchBigEndian16(bytes, frame + 5, 65000);
             PatchBigEndian16(bytes, frame + 7, 65000);
@@ -1325,14 +1324,7 @@ private slots:
         QTest::newRow("JPEG, 65000 × 65000 claimed, its data ending at once") << claimingHuge(false) << cutOff;
         // Many files leave out the end mark though their picture is whole; a progressive file cut
         // between its scans lacks what the later scans bring.
-        QByteArray progressive;
-        {
-            QBuffer buffer(&progressive);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "JPEG");
-            writer.setProgressiveScanWrite(true);
-            writer.write(picture);
-        }
+        const QByteArray progressive = SavedByQt(picture, "JPEG", -1, true);
         QTest::newRow("JPEG without its end mark") << jpeg.chopped(2) << QString();
         QTest::newRow("progressive JPEG without its end mark") << progressive.chopped(2) << QString();
         QTest::newRow("progressive JPEG cut between its scans")
