@@ -61,7 +61,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/surabe-qt-win.XXXXXX")
 log=$cache_root/qt-$qt_version-win64-static-$tag.log
 rm -rf "$prefix"
 mkdir -p "$cache_root"
-echo "Building static Qt $qt_version for Windows into $prefix (log: $log); this takes about half an hour" >&2
+echo "Building static Qt $qt_version for Windows into $prefix (log: $log); this takes up to an hour" >&2
 # From here on everything goes to the log; a build that fails shows the log's end.
 exec 3>&1 4>&2 >"$log" 2>&1
 trap 'status=$?; rm -rf "$work"; if ((status != 0)); then tail -n 40 "$log" >&4; fi' EXIT
