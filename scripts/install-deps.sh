@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Surabe need, only those missing.
 # With --checks, also what the fuzzers and the memory checks of CI need; with --windows, what the
-# Windows build needs: the mingw-w64 cross compilers, Qt's source package tools, Wine, NSIS and
-# osslsigncode.
+# Windows build needs: the mingw-w64 cross compilers, the tools that unpack and build Debian's
+# source packages of Qt and the image libraries, Wine, NSIS and osslsigncode.
 set -euo pipefail
 
 packages=(
@@ -28,6 +28,8 @@ case "${1:-}" in
     packages+=(
         g++-mingw-w64-x86-64-posix mingw-w64-tools  # the cross compilers, windres
         dpkg-dev ninja-build                        # Qt's source package, unpacked and built
+        nasm                                        # libjpeg-turbo's SIMD code
+        zlib1g-dev libpng-dev libjpeg-dev           # the image libraries' versions, built for Windows
         wine fonts-wine                             # the tests, run as Windows programs; Tahoma
         nsis                                        # the installer
         osslsigncode openssl                        # signing; the signing test's certificate
