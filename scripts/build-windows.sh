@@ -36,6 +36,11 @@ export SURABE_QT_WINDOWS
 cmake --preset default >/dev/null
 cmake --build --preset default --parallel "$(nproc)" --target make_default_picture make_icons solve_board
 
+# A build made against another Qt keeps that Qt's packages in its cache: it is made anew.
+if [[ -f build-windows/CMakeCache.txt ]] &&
+    grep -o -- '-win64-static-[0-9a-f]*/' build-windows/CMakeCache.txt | grep -qv -- "-${SURABE_QT_WINDOWS##*-}/"; then
+    rm -rf build-windows
+fi
 cmake --preset windows
 cmake --build --preset windows --parallel "$(nproc)"
 
