@@ -84,19 +84,21 @@ apt-get "${apt_options[@]}" -q update
 
 # Unpacks a source package of the given version (SOURCE=VERSION) and prints its folder. The archive
 # keeps only the newest version of a package: an installed one older than that has to be upgraded.
+# With --or-newest, a library whose version the archive (or a mirror) holds no source of is taken at
+# the archive's own: the Windows build compiles against its own copy, not the system's; Qt's version
+# must be the host tools' own.
 fetch_source() {
-    local name=${1%%=*} version=${1#*=}
-    (cd "$work/src" && apt-get "${apt_options[@]}" -q source "$1") >&2 || {
+    local name=${1%%=*}
+    (cd "$work/src" && apt-get "${apt_options[@]}" -q source "$1") >&2 ||
+        { [[ ${2:-} == --or-newest ]] && (cd "$work/src" && apt-get "${apt_options[@]}" -q source "$name") >&2; } || {
         echo "No source package $1: is the installed package older than the archive's?" >&4
         return 1
     }
-    # Unpacked into NAME-UPSTREAM, the version without its epoch and Debian revision.
-    version=${version#*:}
-    echo "$work/src/$name-${version%-*}"
+    find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$name-[0-9]*" | head -n 1
 }
-zlib_dir=$(fetch_source "$zlib_source")
-png_dir=$(fetch_source "$png_source")
-jpeg_dir=$(fetch_source "$jpeg_source")
+zlib_dir=$(fetch_source "$zlib_source" --or-newest)
+png_dir=$(fetch_source "$png_source" --or-newest)
+jpeg_dir=$(fetch_source "$jpeg_source" --or-newest)
 qt_dir=$(fetch_source "$qt_source")
 
 # Each library is cross-compiled for Windows and installed into the prefix, where the next ones and
