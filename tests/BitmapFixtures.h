@@ -1,7 +1,11 @@
-// Bitmap files written byte by byte, for the picture tests, the picture fuzzer's seeds and the benchmark.
+// Bitmap files written byte by byte, and pictures written by Qt, for the picture tests, the picture fuzzer's seeds
+// and the benchmark.
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
 #include <QList>
 #include <QRgb>
 
@@ -98,6 +102,20 @@ inline QList<QRgb> Palette(int count)
     for (int i = 0; i < count; ++i)
         colours.append(qRgb(40 + 15 * i, 250 - 13 * i, 100 + 9 * i));
     return colours;
+}
+
+// A picture as Qt's writer of `format` saves it (a JPEG at `quality`, progressive or not).
+inline QByteArray SavedByQt(const QImage &image, const char *format, int quality = -1, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        qFatal("cannot write the test picture");
+    return bytes;
 }
 
 } // namespace surabe::fixtures

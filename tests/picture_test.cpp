@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -407,19 +406,6 @@ void PatchBigEndian16(QByteArray &bytes, qsizetype at, quint16 value)
 {
     bytes[at] = char(value >> 8);
     bytes[at + 1] = char(value & 0xff);
-}
-
-QByteArray SavedByQt(const QImage &image, const char *format, int quality = -1, bool progressive = false)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    if (!writer.write(image))
-        qFatal("cannot write the test picture");
-    return bytes;
 }
 
 // A device that hands its bytes out in pieces of at most `piece` bytes, and counts them.

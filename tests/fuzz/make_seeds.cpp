@@ -2,12 +2,10 @@
 // and compression, valid and slightly broken.
 #include "BitmapFixtures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 
 #include <cstdio>
 
@@ -23,17 +21,6 @@ void Write(const QString &folder, const QString &name, const QByteArray &bytes)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
         std::exit(1);
     }
-}
-
-QByteArray Encoded(const QImage &image, const char *format = "BMP", bool progressive = false)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
 }
 
 QImage Gradient(int width, int height, QImage::Format format)
@@ -72,10 +59,10 @@ int main(int argc, char **argv)
     Write(numbers, QStringLiteral("full-width"), QStringLiteral("１２０．５ｅ１").toUtf8());
 
     const QString pictures = root + QStringLiteral("/picture");
-    Write(pictures, QStringLiteral("rgb32.bmp"), Encoded(Gradient(9, 7, QImage::Format_RGB32)));
-    Write(pictures, QStringLiteral("argb32.bmp"), Encoded(Gradient(5, 3, QImage::Format_ARGB32)));
-    Write(pictures, QStringLiteral("indexed8.bmp"), Encoded(Gradient(11, 5, QImage::Format_Indexed8)));
-    Write(pictures, QStringLiteral("mono.bmp"), Encoded(Gradient(13, 4, QImage::Format_Mono)));
+    Write(pictures, QStringLiteral("rgb32.bmp"), SavedByQt(Gradient(9, 7, QImage::Format_RGB32), "BMP"));
+    Write(pictures, QStringLiteral("argb32.bmp"), SavedByQt(Gradient(5, 3, QImage::Format_ARGB32), "BMP"));
+    Write(pictures, QStringLiteral("indexed8.bmp"), SavedByQt(Gradient(11, 5, QImage::Format_Indexed8), "BMP"));
+    Write(pictures, QStringLiteral("mono.bmp"), SavedByQt(Gradient(13, 4, QImage::Format_Mono), "BMP"));
     Write(pictures, QStringLiteral("rgb24.bmp"), TrueColourBitmap(5, 6));
     Write(pictures, QStringLiteral("rgb24-top-down.bmp"), TrueColourBitmap(5, 6, true));
     Write(pictures, QStringLiteral("rgb24-cut.bmp"), TrueColourBitmap(5, 6).chopped(20));
@@ -94,15 +81,15 @@ int main(int argc, char **argv)
     Write(pictures, QStringLiteral("rle4-ends-early.bmp"),
           BitmapFile(127, 64, 4, kRle4, Palette(12), QByteArray::fromHex("7fdd00000a12")));
     // Photos, whatever their name: PNGs of several colour types, JPEGs in colour and grey.
-    Write(pictures, QStringLiteral("rgb.png"), Encoded(Gradient(9, 7, QImage::Format_RGB32), "PNG"));
-    Write(pictures, QStringLiteral("rgba.png"), Encoded(Gradient(5, 3, QImage::Format_ARGB32), "PNG"));
-    Write(pictures, QStringLiteral("palette.png"), Encoded(Gradient(11, 5, QImage::Format_Indexed8), "PNG"));
-    Write(pictures, QStringLiteral("grey.png"), Encoded(Gradient(6, 6, QImage::Format_Grayscale8), "PNG"));
-    Write(pictures, QStringLiteral("mono.png"), Encoded(Gradient(13, 4, QImage::Format_Mono), "PNG"));
-    Write(pictures, QStringLiteral("colour.jpg"), Encoded(Gradient(17, 9, QImage::Format_RGB32), "JPEG"));
-    Write(pictures, QStringLiteral("grey.jpg"), Encoded(Gradient(8, 8, QImage::Format_Grayscale8), "JPEG"));
-    Write(pictures, QStringLiteral("progressive.jpg"), Encoded(Gradient(20, 12, QImage::Format_RGB32), "JPEG", true));
-    Write(pictures, QStringLiteral("cut.png"), Encoded(Gradient(9, 7, QImage::Format_RGB32), "PNG").chopped(30));
-    Write(pictures, QStringLiteral("cut.jpg"), Encoded(Gradient(17, 9, QImage::Format_RGB32), "JPEG").chopped(40));
+    Write(pictures, QStringLiteral("rgb.png"), SavedByQt(Gradient(9, 7, QImage::Format_RGB32), "PNG"));
+    Write(pictures, QStringLiteral("rgba.png"), SavedByQt(Gradient(5, 3, QImage::Format_ARGB32), "PNG"));
+    Write(pictures, QStringLiteral("palette.png"), SavedByQt(Gradient(11, 5, QImage::Format_Indexed8), "PNG"));
+    Write(pictures, QStringLiteral("grey.png"), SavedByQt(Gradient(6, 6, QImage::Format_Grayscale8), "PNG"));
+    Write(pictures, QStringLiteral("mono.png"), SavedByQt(Gradient(13, 4, QImage::Format_Mono), "PNG"));
+    Write(pictures, QStringLiteral("colour.jpg"), SavedByQt(Gradient(17, 9, QImage::Format_RGB32), "JPEG"));
+    Write(pictures, QStringLiteral("grey.jpg"), SavedByQt(Gradient(8, 8, QImage::Format_Grayscale8), "JPEG"));
+    Write(pictures, QStringLiteral("progressive.jpg"), SavedByQt(Gradient(20, 12, QImage::Format_RGB32), "JPEG", -1, true));
+    Write(pictures, QStringLiteral("cut.png"), SavedByQt(Gradient(9, 7, QImage::Format_RGB32), "PNG").chopped(30));
+    Write(pictures, QStringLiteral("cut.jpg"), SavedByQt(Gradient(17, 9, QImage::Format_RGB32), "JPEG").chopped(40));
     return 0;
 }
