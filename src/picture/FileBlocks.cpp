@@ -29,9 +29,6 @@ qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left)
 FileBlocks::FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept)
     : device_(device), left_(length), buffer_(buffer), kept_(kept)
 {
-    kept_.fingerprints.clear();
-    kept_.reachedEnd = false;
-    kept_.lastBlockUsed = 0;
 }
 
 void FileBlocks::Close(qsizetype used)

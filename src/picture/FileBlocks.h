@@ -16,8 +16,8 @@ namespace surabe {
 qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left);
 
 // Reads the file through the one buffer, a block at a time, no further than the length it had
-// when it was opened; keeps in `kept` the fingerprint of each block, of the last one only as
-// much as the picture used.
+// when it was opened; adds to `kept` (emptied by the caller) the fingerprint of each block, of
+// the last one only as much as the picture used.
 class FileBlocks {
 public:
     FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept);
