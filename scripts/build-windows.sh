@@ -29,22 +29,28 @@ fi
 scripts/install-deps.sh
 scripts/install-deps.sh --windows
 
+# Without the tests, neither they nor the benchmark are built: a build only to pack is the game alone.
+testing=ON
+[[ "${1:-}" != --no-tests ]] || testing=OFF
+
 SURABE_QT_WINDOWS=$(scripts/build-windows-qt.sh)
 export SURABE_QT_WINDOWS
 # The build runs programs of its own (the default picture, the icons, the end-to-end test's board
 # reader): they come from the native build, which runs on this machine.
 cmake --preset default >/dev/null
-cmake --build --preset default --parallel "$(nproc)" --target make_default_picture make_icons solve_board
+host_programs=(make_default_picture make_icons)
+[[ $testing == OFF ]] || host_programs+=(solve_board)
+cmake --build --preset default --parallel "$(nproc)" --target "${host_programs[@]}"
 
 # A build made against another Qt keeps that Qt's packages in its cache: it is made anew.
 if [[ -f build-windows/CMakeCache.txt ]] &&
     grep -o -- '-win64-static-[0-9a-f]*/' build-windows/CMakeCache.txt | grep -qv -- "-${SURABE_QT_WINDOWS##*-}/"; then
     rm -rf build-windows
 fi
-cmake --preset windows
+cmake --preset windows -DBUILD_TESTING=$testing
 cmake --build --preset windows --parallel "$(nproc)"
 
-if [[ "${1:-}" != --no-tests ]]; then
+if [[ $testing == ON ]]; then
     # One Wine prefix for all the tests, made before they run side by side, and one Wine server
     # with its services kept up meanwhile, so that no test pays for starting them. The services
     # are started here: started by a test they would hold its output open, and ctest would wait
@@ -61,7 +67,7 @@ fi
 
 # The zip's DOS times are local times: the same on every machine in UTC.
 (cd build-windows && TZ=UTC cpack >/dev/null)
-if [[ "${1:-}" != --no-tests ]]; then
+if [[ $testing == ON ]]; then
     # The installer's upgrade is tested from an older version: the same files, packed as 0.9.0.
     (cd build-windows && cpack -G NSIS -D CPACK_PACKAGE_VERSION=0.9.0 \
         -D CPACK_PACKAGE_FILE_NAME=surabe-0.9.0-win64 -B older-installer >/dev/null)
