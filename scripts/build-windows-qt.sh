@@ -82,23 +82,36 @@ apt_options=(
 )
 apt-get "${apt_options[@]}" -q update
 
-# Unpacks a source package of the given version (SOURCE=VERSION) and prints its folder. The archive
-# keeps only the newest version of a package: an installed one older than that has to be upgraded.
-# With --or-newest, a library whose version the archive (or a mirror) holds no source of is taken at
-# the archive's own: the Windows build compiles against its own copy, not the system's; Qt's version
-# must be the host tools' own.
+# Unpacks a source package of the given version (SOURCE=VERSION) into a folder of its own and prints
+# the folder it makes. The archive keeps only the newest version of a package: an installed one older
+# than that has to be upgraded. With --library, a library whose version the archive (or a mirror)
+# holds no source package of is taken at the archive's own, and where a mirror holds only the
+# version's upstream tarball, from that alone, without Debian's changes: the Windows build compiles
+# against its own copy, not the system's. Qt's version must be the host tools' own, with Debian's
+# changes.
 fetch_source() {
-    local name=${1%%=*}
-    (cd "$work/src" && apt-get "${apt_options[@]}" -q source "$1") >&2 ||
-        { [[ ${2:-} == --or-newest ]] && (cd "$work/src" && apt-get "${apt_options[@]}" -q source "$name") >&2; } || {
+    local name=${1%%=*} into=$work/src/${1%%=*}
+    mkdir -p "$into"
+    (cd "$into" && apt-get "${apt_options[@]}" -q source "$1") >&2 ||
+        { [[ ${2:-} == --library ]] && (cd "$into" && apt-get "${apt_options[@]}" -q source "$name") >&2; } ||
+        { [[ ${2:-} == --library ]] && fetch_upstream "$1" "$into"; } || {
         echo "No source package $1: is the installed package older than the archive's?" >&4
         return 1
     }
-    find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$name-[0-9]*" | head -n 1
+    find "$into" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
-zlib_dir=$(fetch_source "$zlib_source" --or-newest)
-png_dir=$(fetch_source "$png_source" --or-newest)
-jpeg_dir=$(fetch_source "$jpeg_source" --or-newest)
+fetch_upstream() {
+    rm -rf "${2:?}"/*
+    (cd "$2" && apt-get "${apt_options[@]}" -q source --tar-only "$1") >&2 || return 1
+    local tarball
+    for tarball in "$2"/*.orig.tar.*; do
+        [[ $tarball == *.asc ]] || tar -xf "$tarball" -C "$2" || return 1
+    done
+    echo "Only the upstream source of $1 could be fetched: it is built without Debian's changes" >&4
+}
+zlib_dir=$(fetch_source "$zlib_source" --library)
+png_dir=$(fetch_source "$png_source" --library)
+jpeg_dir=$(fetch_source "$jpeg_source" --library)
 qt_dir=$(fetch_source "$qt_source")
 
 # Each library is cross-compiled for Windows and installed into the prefix, where the next ones and
