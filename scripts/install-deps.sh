@@ -33,6 +33,7 @@ case "${1:-}" in
         wine fonts-wine                             # the tests, run as Windows programs; Tahoma
         nsis                                        # the installer
         osslsigncode openssl                        # signing; the signing test's certificate
+        git                                         # the commit's time; the reproducibility check's copy
     )
     ;;
 esac
