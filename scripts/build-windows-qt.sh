@@ -4,20 +4,24 @@
 # Before Qt, zlib, libpng and libjpeg-turbo are built from Debian's source packages as static
 # libraries into the same folder: Qt reads PNG and JPEG through them, and so does the game, which
 # finds them there too, so that surabe.exe has one copy of each.
-# Each source is the version of an installed package: Qt's that of the host tools (moc, rcc, uic),
-# which the cross build and the game's build use from Debian, so the two must be the same Qt; the
-# libraries' that of the -dev packages the Linux build compiles against.
+# Qt's source is the version of the host tools (moc, rcc, uic), which the cross build and the
+# game's build use from Debian, so the two must be the same Qt. Each library's is Debian's newest
+# source package of the upstream version the Linux build compiles against (scripts/debian-sources.sh
+# says which, when a mirror lacks it). The folder's name follows the sources actually taken, and the
+# folder keeps, under share/notices, each one's copyright and licence and where it came from.
 # Usage: scripts/build-windows-qt.sh    (SURABE_QT_CACHE overrides the cache root)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
+source "$here/scripts/debian-sources.sh"
 
 # Only what the game and its tests use: Core, Gui, Widgets, Test, the windows and offscreen
 # platforms, with Qt's bundled PCRE, HarfBuzz and FreeType and the image libraries built here.
 # Debian's tarball has no wintab (tablet events), and without Direct2D 1.1 the DirectWrite font
-# database still links.
+# database still links. Optimized for size: what the game does is never bound by Qt's speed, and
+# a smaller program starts sooner.
 options=(
-    -static -static-runtime -release -xplatform win32-g++ -no-pkg-config
+    -static -static-runtime -release -optimize-size -xplatform win32-g++ -no-pkg-config
     -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-zstd
     -system-zlib -system-libpng -system-libjpeg
@@ -26,6 +30,21 @@ options=(
     -no-feature-printsupport -no-feature-androiddeployqt -no-feature-tabletevent
     -no-feature-direct2d1_1
 )
+# Widgets, documents and services that neither the game nor its tests use: less to build, and
+# less in surabe.exe. Kept: the progress bar and dialog, the Fusion and Windows styles, the
+# accessibility of every control, the image formats a picture may come in.
+for feature in \
+    treewidget tablewidget tableview treeview columnview datawidgetmapper undoview \
+    commandlinkbutton datetimeedit calendarwidget textbrowser textedit fontcombobox splashscreen \
+    splitter lcdnumber dial toolbox dockwidget mdiarea tabwidget tabbar formlayout scroller \
+    graphicsview graphicseffect syntaxhighlighter keysequenceedit style-stylesheet \
+    colordialog filedialog fontdialog inputdialog errormessage wizard fscompleter \
+    filesystemmodel pdf textodfwriter textmarkdownreader textmarkdownwriter cssparser \
+    vulkan systemtrayicon sessionmanager movie picture undocommand undostack undogroup \
+    imageformat_xbm sharedmemory systemsemaphore \
+    jalalicalendar islamiccivilcalendar hijricalendar; do
+    options+=("-no-feature-$feature")
+done
 # The libraries: static only, without their programs and tests where their build can leave them
 # out. libpng calls its programs PNG_TOOLS from 1.6.41 on, PNG_EXECUTABLES before.
 png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_TOOLS=OFF -DPNG_EXECUTABLES=OFF)
@@ -33,38 +52,22 @@ png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_TOOLS=OFF -D
 # absence stops the build rather than passing unseen.
 jpeg_options=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON)
 
-# Source package and version (e.g. qt6-base=6.4.2+dfsg-10) of an installed package: the source's
+# Source package and version (e.g. qt6-base 6.4.2+dfsg-10) of an installed package: the source's
 # own version, not the binary's, which a rebuild of the binary alone gives a +bN.
 installed_source() {
-    dpkg-query -W -f='${source:Package}=${source:Version}' "$1"
+    dpkg-query -W -f='${source:Package} ${source:Version}\n' "$1"
 }
-qt_source=$(installed_source qt6-base-dev-tools)
-zlib_source=$(installed_source zlib1g-dev)
-png_source=$(installed_source libpng-dev)
-jpeg_source=$(installed_source libjpeg-dev)
-
-host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-qt_version=${qt_source#*=}
+read -r qt_name qt_installed < <(installed_source qt6-base-dev-tools)
+read -r zlib_name zlib_installed < <(installed_source zlib1g-dev)
+read -r png_name png_installed < <(installed_source libpng-dev)
+read -r jpeg_name jpeg_installed < <(installed_source libjpeg-dev)
+qt_version=$(upstream_version "$qt_installed")
 qt_version=${qt_version%%+*}
-qt_version=${qt_version%%-*}
-tag=$(printf '%s\n' "$qt_source" "${options[@]}" "$zlib_source" \
-    "$png_source" "${png_options[@]}" "$jpeg_source" "${jpeg_options[@]}" "$(cat "$toolchain")" |
-    sha256sum | cut -c1-10)
+host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 cache_root=${SURABE_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/surabe}
-prefix=$cache_root/qt-$qt_version-win64-static-$tag
-if [[ -f $prefix/.complete ]]; then
-    echo "$prefix"
-    exit 0
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/surabe-qt-win.XXXXXX")
-log=$cache_root/qt-$qt_version-win64-static-$tag.log
-rm -rf "$prefix"
 mkdir -p "$cache_root"
-echo "Building static Qt $qt_version for Windows into $prefix (log: $log); this takes up to an hour" >&2
-# From here on everything goes to the log; a build that fails shows the log's end.
-exec 3>&1 4>&2 >"$log" 2>&1
-trap 'status=$?; rm -rf "$work"; if ((status != 0)); then tail -n 40 "$log" >&4; fi' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/surabe-qt-win.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
 # The source packages come through a private list of deb-src entries made from the system's own
 # entries, so that the system's apt configuration is left alone.
@@ -80,39 +83,140 @@ apt_options=(
     -o "Dir::Etc::SourceParts=$work/apt/parts"
     -o "Dir::State::Lists=$work/apt/lists"
 )
-apt-get "${apt_options[@]}" -q update
+apt-get "${apt_options[@]}" -q update >"$work/apt-update.log" 2>&1 || {
+    cat "$work/apt-update.log" >&2
+    exit 1
+}
 
-# Unpacks a source package of the given version (SOURCE=VERSION) into a folder of its own and prints
-# the folder it makes. The archive keeps only the newest version of a package: an installed one older
-# than that has to be upgraded. With --library, a library whose version the archive (or a mirror)
-# holds no source package of is taken at the archive's own, and where a mirror holds only the
-# version's upstream tarball, from that alone, without Debian's changes: the Windows build compiles
-# against its own copy, not the system's. Qt's version must be the host tools' own, with Debian's
-# changes.
-fetch_source() {
-    local name=${1%%=*} into=$work/src/${1%%=*}
+listed_versions() {
+    apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p'
+}
+# Fetches one candidate of the source package $fetch_name into a fresh folder under
+# $work/src/$fetch_name (apt leaves what it got of a failed try behind) and unpacks it there.
+fetch_into_work() {
+    local kind=$1 version=$2 into=$work/src/$fetch_name/$1-$2
+    rm -rf "$into"
     mkdir -p "$into"
-    (cd "$into" && apt-get "${apt_options[@]}" -q source "$1") >&2 ||
-        { [[ ${2:-} == --library ]] && (cd "$into" && apt-get "${apt_options[@]}" -q source "$name") >&2; } ||
-        { [[ ${2:-} == --library ]] && fetch_upstream "$1" "$into"; } || {
-        echo "No source package $1: is the installed package older than the archive's?" >&4
+    if [[ $kind == package ]]; then
+        (cd "$into" && apt-get "${apt_options[@]}" -q source "$fetch_name=$version") >>"$work/fetch.log" 2>&1 ||
+            { rm -rf "$into"; return 1; }
+    else
+        (cd "$into" && apt-get "${apt_options[@]}" -q source --tar-only "$fetch_name=$version") >>"$work/fetch.log" 2>&1 ||
+            { rm -rf "$into"; return 1; }
+        local tarball
+        for tarball in "$into"/*.orig.tar.*; do
+            [[ $tarball == *.asc ]] || tar -xf "$tarball" -C "$into" || { rm -rf "$into"; return 1; }
+        done
+    fi
+}
+# Whether a candidate of $fetch_name is served, without fetching the (large) upstream tarball:
+# for a source package, its .dsc and Debian tarball are fetched; a listed upstream tarball is
+# taken as served, and the build stops if it is not.
+probe_served() {
+    local kind=$1 version=$2 uri name
+    [[ $kind == package ]] || return 0
+    mkdir -p "$work/probe"
+    apt-get "${apt_options[@]}" -q source --print-uris "$fetch_name=$version" 2>/dev/null |
+        sed -n "s/^'\([^']*\)' \([^ ]*\) .*/\1 \2/p" >"$work/probe/uris"
+    [[ -s $work/probe/uris ]] || return 1
+    while read -r uri name; do
+        [[ $name == *.orig.tar.* ]] && continue
+        /usr/lib/apt/apt-helper download-file "$uri" "$work/probe/$name" >>"$work/fetch.log" 2>&1 || return 1
+    done <"$work/probe/uris"
+}
+# The source of one library: "KIND VERSION FOLDER", the folder being the unpacked source tree.
+library_source() {
+    local name=$1 installed=$2 versions=() kind version
+    mapfile -t versions < <(listed_versions "$name")
+    fetch_name=$name
+    read -r kind version < <(choose_source fetch_into_work "$installed" "${versions[@]}") || {
+        echo "No source of $name is served: neither Debian's source package nor the upstream tarball of any of: ${versions[*]:-(none listed)}" >&2
         return 1
     }
-    find "$into" -mindepth 1 -maxdepth 1 -type d | head -n 1
+    echo "$kind $version $(find "$work/src/$name/$kind-$version" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
 }
-fetch_upstream() {
-    rm -rf "${2:?}"/*
-    (cd "$2" && apt-get "${apt_options[@]}" -q source --tar-only "$1") >&2 || return 1
-    local tarball
-    for tarball in "$2"/*.orig.tar.*; do
-        [[ $tarball == *.asc ]] || tar -xf "$tarball" -C "$2" || return 1
-    done
-    echo "Only the upstream source of $1 could be fetched: it is built without Debian's changes" >&4
+tell_kind() { # NAME KIND VERSION INSTALLED
+    if [[ $2 == upstream ]]; then
+        echo "WARNING: $1: no Debian source package of upstream version $(upstream_version "$3") is served;" \
+            "built from its upstream tarball, WITHOUT Debian's changes and security fixes (the download's notices say so)" >&2
+    elif [[ $3 != "$4" ]]; then
+        echo "$1: Debian's source package $3 (the installed -dev package is $4)" >&2
+    fi
 }
-zlib_dir=$(fetch_source "$zlib_source" --library)
-png_dir=$(fetch_source "$png_source" --library)
-jpeg_dir=$(fetch_source "$jpeg_source" --library)
-qt_dir=$(fetch_source "$qt_source")
+read -r zlib_kind zlib_version zlib_dir < <(library_source "$zlib_name" "$zlib_installed") || exit 1
+read -r png_kind png_version png_dir < <(library_source "$png_name" "$png_installed") || exit 1
+read -r jpeg_kind jpeg_version jpeg_dir < <(library_source "$jpeg_name" "$jpeg_installed") || exit 1
+# Qt: the host tools' version alone; its source package, or failing that its upstream tarball.
+fetch_name=$qt_name
+if ! listed_versions "$qt_name" | grep -qxF -- "$qt_installed"; then
+    echo "No source package $qt_name $qt_installed: is the installed Qt older than the archive's? Upgrade qt6-base-dev-tools." >&2
+    exit 1
+fi
+read -r qt_kind _ < <(choose_source probe_served "$qt_installed" "$qt_installed") || {
+    echo "No source of $qt_name $qt_installed is served" >&2
+    exit 1
+}
+
+tag=$(printf '%s\n' "$qt_name $qt_kind $qt_installed" "${options[@]}" \
+    "$zlib_name $zlib_kind $zlib_version" \
+    "$png_name $png_kind $png_version" "${png_options[@]}" \
+    "$jpeg_name $jpeg_kind $jpeg_version" "${jpeg_options[@]}" "$(cat "$toolchain")" "$(cat "$here/scripts/debian-sources.sh")" |
+    sha256sum | cut -c1-10)
+prefix=$cache_root/qt-$qt_version-win64-static-$tag
+if [[ -f $prefix/.complete ]]; then
+    echo "$prefix"
+    exit 0
+fi
+tell_kind "$zlib_name" "$zlib_kind" "$zlib_version" "$zlib_installed"
+tell_kind "$png_name" "$png_kind" "$png_version" "$png_installed"
+tell_kind "$jpeg_name" "$jpeg_kind" "$jpeg_version" "$jpeg_installed"
+tell_kind "$qt_name" "$qt_kind" "$qt_installed" "$qt_installed"
+
+log=$cache_root/qt-$qt_version-win64-static-$tag.log
+rm -rf "$prefix"
+echo "Building static Qt $qt_version for Windows into $prefix (log: $log); this takes half an hour or more" >&2
+# From here on everything goes to the log; a build that fails shows the log's end.
+exec 3>&1 4>&2 >"$log" 2>&1
+trap 'status=$?; rm -rf "$work"; if ((status != 0)); then tail -n 40 "$log" >&4; fi' EXIT
+fetch_into_work "$qt_kind" "$qt_installed" || { echo "Could not fetch the source of $qt_name $qt_installed" >&4; exit 1; }
+qt_dir=$(find "$work/src/$qt_name/$qt_kind-$qt_installed" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+
+# What the download owes each library: its copyright and licence, from Debian's source package
+# (debian/copyright) or, for a bare upstream tarball, the tarball's own licence files, under a line
+# that says which source it is, and the credit its licence asks the program's documentation to give.
+notices=$prefix/share/notices
+write_notice() { # COMPONENT SOURCE_NAME KIND VERSION SOURCE_DIR CREDIT [EXTRA_FILE...]
+    local component=$1 name=$2 kind=$3 version=$4 dir=$5 credit=$6 file
+    shift 6
+    mkdir -p "$notices"
+    {
+        [[ -z $credit ]] || echo "Credit: $credit"
+        if [[ $kind == package ]]; then
+            echo "Built from Debian's source package $name $version."
+            echo
+            cat "$dir/debian/copyright"
+        else
+            echo "Built from the upstream source of $name $(upstream_version "$version") as Debian's archive serves it"
+            echo "(the tarball of $version), without Debian's changes: fixes Debian made to it are missing."
+            for file in "$dir"/LICENSE* "$dir"/COPYING* "$dir"/COPYRIGHT* "$dir"/README.ijg; do
+                [[ -f $file ]] || continue
+                echo
+                echo "--- $(basename "$file")"
+                cat "$file"
+            done
+            if ! compgen -G "$dir/LICENSE*" >/dev/null && ! compgen -G "$dir/COPYING*" >/dev/null; then
+                echo
+                echo "--- README"
+                cat "$dir/README"
+            fi
+        fi
+        for file in "$@"; do
+            echo
+            echo "--- $(basename "$file")"
+            cat "$file"
+        done
+    } >"$notices/$component.txt"
+}
 
 # Each library is cross-compiled for Windows and installed into the prefix, where the next ones and
 # Qt find what is already there: the prefix is a root of their searches.
@@ -146,6 +250,19 @@ cd "$work/build"
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$host_multiarch/cmake
 nice cmake --build . --parallel "$(nproc)"
 cmake --install .
+
+write_notice zlib "$zlib_name" "$zlib_kind" "$zlib_version" "$zlib_dir" ""
+write_notice libpng "$png_name" "$png_kind" "$png_version" "$png_dir" ""
+write_notice libjpeg-turbo "$jpeg_name" "$jpeg_kind" "$jpeg_version" "$jpeg_dir" \
+    "This software is based in part on the work of the Independent JPEG Group."
+# Qt's copyright covers the libraries it bundles (FreeType, HarfBuzz, PCRE2, double-conversion and
+# others); Qt is taken under the LGPL 3, which is the GPL 3 with its additional permissions.
+# FreeType is taken under its own licence, which asks for a credit with the year of its release.
+freetype_year=$(sed -n 's/^ \* Copyright (C) [0-9]*-\([0-9]*\) by$/\1/p' \
+    "$qt_dir/src/3rdparty/freetype/include/freetype/freetype.h" | head -n 1)
+write_notice qt "$qt_name" "$qt_kind" "$qt_installed" "$qt_dir" \
+    "Portions of this software are copyright © ${freetype_year:?} The FreeType Project (www.freetype.org). All rights reserved." \
+    "$qt_dir/LICENSES/LGPL-3.0-only.txt" "$qt_dir/LICENSES/GPL-3.0-only.txt"
 
 # Marked only when whole: a build that stopped half way is made again.
 touch "$prefix/.complete"
