@@ -1,5 +1,5 @@
-# The Windows packages: surabe-<version>-win64.zip (surabe.exe, auto.bmp and the licence, to be
-# unpacked into any folder and started there) and an installer made with NSIS for one player,
+# The Windows packages: surabe-<version>-win64.zip (surabe.exe, auto.bmp, the licence and the
+# notices of the libraries in surabe.exe, to be unpacked into any folder and started there) and an installer made with NSIS for one player,
 # without administrator rights. The installer makes a game folder of the player's own
 # (%LOCALAPPDATA%\Surabe), where the default picture is put once and never over the player's
 # own, and which the uninstaller leaves with its Surabeset.dat; its Start menu entry starts the
@@ -9,7 +9,8 @@ set(CPACK_PACKAGE_FILE_NAME surabe-${PROJECT_VERSION}-win64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Surabe)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Surabe)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The licence page: the game's licence, and where the notices of the libraries in it are.
+set(CPACK_RESOURCE_FILE_LICENSE ${SURABE_LICENCE_PAGE})
 set(CPACK_NSIS_DISPLAY_NAME "Surabe")
 set(CPACK_NSIS_PACKAGE_NAME "Surabe ${PROJECT_VERSION}")
 set(CPACK_NSIS_MUI_ICON ${SURABE_WINDOWS_ICON})

@@ -70,9 +70,11 @@ shortcut_starts_in_game_folder() {
 # argument with a space, so the folder goes in as words of its own and wine joins them with one.
 # shellcheck disable=SC2086
 run_silently "$older_installer" /S /D=$chosen_folder_windows
-for file in surabe.exe LICENSE.txt Uninstall.exe; do
+for file in surabe.exe LICENSE.txt THIRD-PARTY-NOTICES.txt Uninstall.exe; do
     [ -f "$chosen_folder/$file" ] || fail "the install lacks $file in $chosen_folder"
 done
+cmp -s "$chosen_folder/THIRD-PARTY-NOTICES.txt" "$(dirname "$installer")/THIRD-PARTY-NOTICES.txt" ||
+    fail "the installed notices are not the ones of the libraries in surabe.exe"
 [ ! -e "$chosen_folder/auto.bmp" ] || fail "the install put a picture in the program folder, not the game folder alone"
 [ "$(installed_version)" = "$older_version" ] || fail "the older install is registered as '$(installed_version)'"
 cmp -s "$game_folder/auto.bmp" "$picture" || fail "the game folder holds no default picture"
@@ -173,6 +175,8 @@ for row in "${player_folders[@]}"; do
     if [ "$unpacked" = zip ]; then
         (cd "$folder" && cmake -E tar xf "$zip")
         [ -f "$folder/surabe.exe" ] || fail "the zip holds no surabe.exe"
+        cmp -s "$folder/THIRD-PARTY-NOTICES.txt" "$(dirname "$installer")/THIRD-PARTY-NOTICES.txt" ||
+            fail "the zip lacks the notices of the libraries in surabe.exe"
     fi
     cp "$work/own.bmp" "$folder/auto.bmp"
     cp "$work/own.dat" "$folder/Surabeset.dat"
