@@ -26,7 +26,7 @@ owner() {
     "$qt_prefix"/lib/libpng*.a) echo libpng ;;
     "$qt_prefix"/lib/libjpeg.a) echo libjpeg-turbo ;;
     "$qt_prefix"/*) echo qt ;;
-    *) dpkg-query -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 ;;
+    *) { dpkg-query -S "$path" 2>/dev/null || true; } | head -n 1 | cut -d: -f1 ;;
     esac
 }
 declare -A needed=()
