@@ -32,13 +32,15 @@ options=(
 )
 # Widgets, documents and services that neither the game nor its tests use: less to build, and
 # less in surabe.exe. Kept: the progress bar and dialog, the Fusion and Windows styles, the
-# accessibility of every control, the image formats a picture may come in.
+# accessibility of every control, the image formats a picture may come in, and what the themed
+# Windows style draws whether or not a program shows it (tab bars, tree and table views, text
+# editors, the input dialog).
 for feature in \
-    treewidget tablewidget tableview treeview columnview datawidgetmapper undoview \
-    commandlinkbutton datetimeedit calendarwidget textbrowser textedit fontcombobox splashscreen \
-    splitter lcdnumber dial toolbox dockwidget mdiarea tabwidget tabbar formlayout scroller \
+    treewidget tablewidget columnview datawidgetmapper undoview \
+    commandlinkbutton datetimeedit calendarwidget textbrowser fontcombobox splashscreen \
+    splitter lcdnumber dial toolbox dockwidget mdiarea formlayout scroller \
     graphicsview graphicseffect syntaxhighlighter keysequenceedit style-stylesheet \
-    colordialog filedialog fontdialog inputdialog errormessage wizard fscompleter \
+    colordialog filedialog fontdialog errormessage wizard fscompleter \
     filesystemmodel pdf textodfwriter textmarkdownreader textmarkdownwriter cssparser \
     vulkan systemtrayicon sessionmanager movie picture undocommand undostack undogroup \
     imageformat_xbm sharedmemory systemsemaphore \

@@ -33,7 +33,11 @@ scripts/install-deps.sh --windows
 testing=ON
 [[ "${1:-}" != --no-tests ]] || testing=OFF
 
-SURABE_QT_WINDOWS=$(scripts/build-windows-qt.sh)
+# The static Qt: the one SURABE_QT_WINDOWS names when it is set (a Qt changed and built as
+# scripts/build-windows-qt.sh builds Debian's, with its share/notices), else Debian's, built once.
+if [[ -z ${SURABE_QT_WINDOWS:-} ]]; then
+    SURABE_QT_WINDOWS=$(scripts/build-windows-qt.sh)
+fi
 export SURABE_QT_WINDOWS
 # The build runs programs of its own (the default picture, the icons, the end-to-end test's board
 # reader): they come from the native build, which runs on this machine.
@@ -44,7 +48,7 @@ cmake --build --preset default --parallel "$(nproc)" --target "${host_programs[@
 
 # A build made against another Qt keeps that Qt's packages in its cache: it is made anew.
 if [[ -f build-windows/CMakeCache.txt ]] &&
-    grep -o -- '-win64-static-[0-9a-f]*/' build-windows/CMakeCache.txt | grep -qv -- "-${SURABE_QT_WINDOWS##*-}/"; then
+    ! grep -q "^CMAKE_TOOLCHAIN_FILE:[A-Z]*=$SURABE_QT_WINDOWS/lib/cmake/Qt6/qt.toolchain.cmake\$" build-windows/CMakeCache.txt; then
     rm -rf build-windows
 fi
 cmake --preset windows -DBUILD_TESTING=$testing

@@ -10,7 +10,8 @@ set -euo pipefail
 qt_prefix=$1 licence=$2 output=$3 licence_page=$4
 built=$qt_prefix/share/notices
 for component in qt zlib libpng libjpeg-turbo; do
-    [[ -s $built/$component.txt ]] || { echo "$0: the static Qt has no notice $built/$component.txt" >&2; exit 1; }
+    [[ -s $built/$component.txt ]] ||
+        { echo "$0: the static Qt has no notice $built/$component.txt (a Qt of one's own takes the Debian build's share/notices)" >&2; exit 1; }
 done
 package_version() { dpkg-query -W -f='${Version}' "$1"; }
 # The Debian source package Qt was built from, as its notice names it: "qt6-base 6.4.2+dfsg-10".
@@ -40,9 +41,10 @@ link Surabe with your changed Qt, and reverse-engineer surabe.exe to debug such 
      surabe.exe on Debian from Debian's own sources and nothing else: Qt from the source
      package ${qt_source:-qt6-base}, the libraries below from theirs.
   2. Build your changed Qt as scripts/build-windows-qt.sh builds Debian's (the same configure
-     options), into a folder of your choice.
-  3. In Surabe's source: SURABE_QT_WINDOWS=<that folder> cmake --preset windows, then
-     cmake --build --preset windows, makes build-windows/surabe.exe with your Qt.
+     options, after zlib, libpng and libjpeg-turbo), into a folder of your choice, and copy the
+     share/notices folder of the Debian build into it: these notices are made from it.
+  3. In Surabe's source, SURABE_QT_WINDOWS=<that folder> scripts/build-windows.sh makes
+     build-windows/surabe.exe, linked with your Qt.
 HEADER
     section qt "Qt 6 (Core, Gui, Widgets), with FreeType, HarfBuzz, PCRE2 and the other code it bundles" <"$built/qt.txt"
     section zlib "zlib, the deflate library" <"$built/zlib.txt"
