@@ -37,9 +37,10 @@ Qt is used under the GNU Lesser General Public License, version 3 (its text, wit
 General Public License version 3 that it adds to, is in Qt's section). You may change Qt and
 link Surabe with your changed Qt, and reverse-engineer surabe.exe to debug such changes:
 
-  1. Surabe's complete source, of this version, is free (MIT licence). Its scripts build
-     surabe.exe on Debian from Debian's own sources and nothing else: Qt from the source
-     package ${qt_source:-qt6-base}, the libraries below from theirs.
+  1. Surabe's complete source of this version is free software (MIT licence), published by
+     its developers with this download (ask them for it if it did not come with yours). Its
+     scripts build surabe.exe on Debian from Debian's own sources and nothing else: Qt from
+     the source package ${qt_source:-qt6-base}, the libraries below from theirs.
   2. Build your changed Qt as scripts/build-windows-qt.sh builds Debian's (the same configure
      options, after zlib, libpng and libjpeg-turbo), into a folder of your choice, and copy the
      share/notices folder of the Debian build into it: these notices are made from it.
@@ -76,10 +77,13 @@ HEADER
 
 ----
 
-surabe.exe には、ほかの作者によるライブラリ（GNU LGPL 3 の Qt など）が含まれています。それぞれの
-著作権表示とライセンスは、surabe.exe と同じフォルダーに入る THIRD-PARTY-NOTICES.txt にあります。
+surabe.exe には、ほかの作者によるライブラリ（GNU LGPL 3 の
+Qt など）が含まれています。それぞれの著作権表示とライセンスは、
+surabe.exe と同じフォルダーに入る THIRD-PARTY-NOTICES.txt に
+あります。
 
-surabe.exe also holds libraries by other authors (Qt, under the GNU LGPL 3, and others): their
-copyright notices and licences are in THIRD-PARTY-NOTICES.txt, installed beside surabe.exe.
+surabe.exe also holds libraries by other authors (Qt, under the
+GNU LGPL 3, and others): their copyright notices and licences are
+in THIRD-PARTY-NOTICES.txt, installed beside surabe.exe.
 PAGE
 } >"$licence_page"
