@@ -158,6 +158,11 @@ read -r qt_kind _ < <(choose_source probe_served "$qt_installed" "$qt_installed"
     echo "No source of $qt_name $qt_installed is served" >&2
     exit 1
 }
+# Said at every build, cached or not: a download built without Debian's changes is never silent.
+tell_kind "$zlib_name" "$zlib_kind" "$zlib_version" "$zlib_installed"
+tell_kind "$png_name" "$png_kind" "$png_version" "$png_installed"
+tell_kind "$jpeg_name" "$jpeg_kind" "$jpeg_version" "$jpeg_installed"
+tell_kind "$qt_name" "$qt_kind" "$qt_installed" "$qt_installed"
 
 tag=$(printf '%s\n' "$qt_name $qt_kind $qt_installed" "${options[@]}" \
     "$zlib_name $zlib_kind $zlib_version" \
@@ -169,10 +174,6 @@ if [[ -f $prefix/.complete ]]; then
     echo "$prefix"
     exit 0
 fi
-tell_kind "$zlib_name" "$zlib_kind" "$zlib_version" "$zlib_installed"
-tell_kind "$png_name" "$png_kind" "$png_version" "$png_installed"
-tell_kind "$jpeg_name" "$jpeg_kind" "$jpeg_version" "$jpeg_installed"
-tell_kind "$qt_name" "$qt_kind" "$qt_installed" "$qt_installed"
 
 log=$cache_root/qt-$qt_version-win64-static-$tag.log
 rm -rf "$prefix"
