@@ -29,7 +29,8 @@ start_time() { # PROGRAM TITLE
     done
     end=$(date +%s%N)
     kill "$pid" 2>/dev/null || true
-    wineserver -w # every Windows process of the start has ended
+    wait "$pid" 2>/dev/null || true
+    while xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do sleep 0.05; done
     echo $(((end - begin) / 1000000))
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
