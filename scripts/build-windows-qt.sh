@@ -99,17 +99,20 @@ fetch_into_work() {
     local kind=$1 version=$2 into=$work/src/$fetch_name/$1-$2
     rm -rf "$into"
     mkdir -p "$into"
-    if [[ $kind == package ]]; then
-        (cd "$into" && apt-get "${apt_options[@]}" -q source "$fetch_name=$version") >>"$work/fetch.log" 2>&1 ||
-            { rm -rf "$into"; return 1; }
-    else
-        (cd "$into" && apt-get "${apt_options[@]}" -q source --tar-only "$fetch_name=$version") >>"$work/fetch.log" 2>&1 ||
-            { rm -rf "$into"; return 1; }
-        local tarball
-        for tarball in "$into"/*.orig.tar.*; do
-            [[ $tarball == *.asc ]] || tar -xf "$tarball" -C "$into" || { rm -rf "$into"; return 1; }
-        done
-    fi
+    local only=()
+    [[ $kind == package ]] || only=(--tar-only)
+    (cd "$into" && apt-get "${apt_options[@]}" -q source "${only[@]}" "$fetch_name=$version") >>"$work/fetch.log" 2>&1 &&
+        { [[ $kind == package ]] || unpack_tarballs "$into"; } || { rm -rf "$into"; return 1; }
+}
+unpack_tarballs() {
+    local tarball
+    for tarball in "$1"/*.orig.tar.*; do
+        [[ $tarball == *.asc ]] || tar -xf "$tarball" -C "$1" || return 1
+    done
+}
+# The source tree a fetch unpacked.
+unpacked_tree() {
+    find "$work/src/$1/$2-$3" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 # Whether a candidate of $fetch_name is served, without fetching the (large) upstream tarball:
 # for a source package, its .dsc and Debian tarball are fetched; a listed upstream tarball is
@@ -135,7 +138,7 @@ library_source() {
         echo "No source of $name is served: neither Debian's source package nor the upstream tarball of any of: ${versions[*]:-(none listed)}" >&2
         return 1
     }
-    echo "$kind $version $(find "$work/src/$name/$kind-$version" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+    echo "$kind $version $(unpacked_tree "$name" "$kind" "$version")"
 }
 tell_kind() { # NAME KIND VERSION INSTALLED
     if [[ $2 == upstream ]]; then
@@ -182,7 +185,7 @@ echo "Building static Qt $qt_version for Windows into $prefix (log: $log); this 
 exec 3>&1 4>&2 >"$log" 2>&1
 trap 'status=$?; rm -rf "$work"; if ((status != 0)); then tail -n 40 "$log" >&4; fi' EXIT
 fetch_into_work "$qt_kind" "$qt_installed" || { echo "Could not fetch the source of $qt_name $qt_installed" >&4; exit 1; }
-qt_dir=$(find "$work/src/$qt_name/$qt_kind-$qt_installed" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+qt_dir=$(unpacked_tree "$qt_name" "$qt_kind" "$qt_installed")
 
 # What the download owes each library: its copyright and licence, from Debian's source package
 # (debian/copyright) or, for a bare upstream tarball, the tarball's own licence files, under a line
@@ -201,17 +204,17 @@ write_notice() { # COMPONENT SOURCE_NAME KIND VERSION SOURCE_DIR CREDIT [EXTRA_F
         else
             echo "Built from the upstream source of $name $(upstream_version "$version") as Debian's archive serves it"
             echo "(the tarball of $version), without Debian's changes: fixes Debian made to it are missing."
+            # zlib's tarball states its licence in its README alone.
+            local licences=()
             for file in "$dir"/LICENSE* "$dir"/COPYING* "$dir"/COPYRIGHT* "$dir"/README.ijg; do
-                [[ -f $file ]] || continue
+                [[ -f $file ]] && licences+=("$file")
+            done
+            ((${#licences[@]} > 0)) || licences=("$dir/README")
+            for file in "${licences[@]}"; do
                 echo
                 echo "--- $(basename "$file")"
                 cat "$file"
             done
-            if ! compgen -G "$dir/LICENSE*" >/dev/null && ! compgen -G "$dir/COPYING*" >/dev/null; then
-                echo
-                echo "--- README"
-                cat "$dir/README"
-            fi
         fi
         for file in "$@"; do
             echo
