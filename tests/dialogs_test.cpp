@@ -523,8 +523,9 @@ private slots:
         GameFolder folder;
         SavePicture(folder.Path("b.BMP"));
         SavePicture(folder.Path("a.bmp"));
-        folder.Write("notes.txt", "x");
-        folder.Write("c.bmp.txt", "x");
+        // Every kind of picture the game reads, by its name's ending in any case; nothing else.
+        for (const char *name : {"c.JPG", "d.jpeg", "e.Png", "f.webp", "g.GIF", "c.bmp.txt", "notes.txt", "h.jpe", "i.tif"})
+            folder.Write(name, "x");
         QDir(folder.Path(QString())).mkdir("sub");
         GameState state;
         state.PictureFile = "auto.bmp";
@@ -546,12 +547,12 @@ private slots:
         PressKana(&dialog, u'ﾅ', Qt::AltModifier);
         QCOMPARE(FocusName(), QStringLiteral("Text1"));
 
-        // The files of the current directory matching *.bmp in any case, names only.
+        // The files of the current directory matching the pattern in any case, names only.
         auto *files = dialog.findChild<QListWidget *>("File1");
         QStringList names;
         for (int i = 0; i < files->count(); ++i)
             names << files->item(i)->text();
-        QCOMPARE(names, (QStringList{"a.bmp", "b.BMP"}));
+        QCOMPARE(names, (QStringList{"a.bmp", "b.BMP", "c.JPG", "d.jpeg", "e.Png", "f.webp", "g.GIF"}));
         // The drive list starts on the volume of the current directory; the root's comes first.
         // Only volumes are drives: never the test's own fresh folder, whatever the system says.
         auto *drives = dialog.findChild<QComboBox *>("Drive1");

@@ -23,12 +23,22 @@ std::optional<DirectoryListing> ReadDirectory(const QString &path)
     const auto byName = QDir::Name | QDir::IgnoreCase;
     for (const QFileInfo &subdirectory : directory.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, byName))
         listing.subdirectories.append({subdirectory.absoluteFilePath(), subdirectory.fileName()});
-    // "*.bmp" is matched here rather than as a name filter, which Qt turns into a regular
-    // expression: its per-thread state brings down a thread of mingw-w64's when the thread ends.
     for (const QString &name : directory.entryList(QDir::Files, byName))
-        if (name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+        if (MatchesPicturePattern(name))
             listing.pictures.append(name);
     return listing;
+}
+
+// The pattern is matched here rather than as name filters, which Qt turns into regular
+// expressions: their per-thread state brings down a thread of mingw-w64's when the thread ends.
+bool MatchesPicturePattern(const QString &name)
+{
+    for (QStringView pattern : QStringView(kPicturePattern).split(u';')) {
+        const QStringView extension = pattern.sliced(1); // "*.bmp" -> ".bmp"
+        if (name.endsWith(extension, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 DriveList DrivesBy(const DriveSource &source, Deadline deadline)

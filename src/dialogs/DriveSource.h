@@ -25,8 +25,14 @@ struct Folder {
 struct DirectoryListing {
     QList<Folder> chain;          // the parents from the root down, then the directory itself
     QList<Folder> subdirectories; // in order of name, without regard to case
-    QStringList pictures;         // the names matching "*.bmp" in any case, in the same order
+    QStringList pictures;         // the names matching kPicturePattern in any case, in the same order
 };
+
+// The file list's pattern: every kind of picture the game reads.
+inline constexpr QStringView kPicturePattern = u"*.bmp;*.jpg;*.jpeg;*.png;*.webp;*.gif";
+
+// Whether a file's name matches one of the pattern's parts, without regard to case.
+bool MatchesPicturePattern(const QString &name);
 
 // A directory's listing; nothing where it cannot be read (gone, no directory, not allowed).
 std::optional<DirectoryListing> ReadDirectory(const QString &path);
