@@ -3,7 +3,8 @@
 # cache folder outside the tree; prints that folder. A cache that is present is reused as it is.
 # Before Qt, zlib, libpng and libjpeg-turbo are built from Debian's source packages as static
 # libraries into the same folder: Qt reads PNG and JPEG through them, and so does the game, which
-# finds them there too, so that surabe.exe has one copy of each.
+# finds them there too, so that surabe.exe has one copy of each. So are the game's own libwebp
+# (WebP pictures) and Little CMS (colour profiles), which Qt does not use.
 # Qt's source is the version of the host tools (moc, rcc, uic), which the cross build and the
 # game's build use from Debian, so the two must be the same Qt. Each library's is Debian's newest
 # source package of the upstream version the Linux build compiles against (scripts/debian-sources.sh
@@ -53,6 +54,15 @@ png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_TOOLS=OFF -D
 # With its SIMD code, assembled by nasm: a build without would be slower, not broken, so its
 # absence stops the build rather than passing unseen.
 jpeg_options=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON)
+# libwebp with its encoder (the tests make WebP pictures) but none of its programs.
+webp_options=(
+    -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF
+    -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF
+    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
+)
+# Little CMS builds with autotools alone (its Meson build is newer than some of Debian's): the
+# library and its headers, without the programs that would want libjpeg and libtiff.
+lcms_options=(--disable-shared --enable-static --without-jpeg --without-tiff --without-zlib)
 
 # Source package and version (e.g. qt6-base 6.4.2+dfsg-10) of an installed package: the source's
 # own version, not the binary's, which a rebuild of the binary alone gives a +bN.
@@ -63,6 +73,8 @@ read -r qt_name qt_installed < <(installed_source qt6-base-dev-tools)
 read -r zlib_name zlib_installed < <(installed_source zlib1g-dev)
 read -r png_name png_installed < <(installed_source libpng-dev)
 read -r jpeg_name jpeg_installed < <(installed_source libjpeg-dev)
+read -r webp_name webp_installed < <(installed_source libwebp-dev)
+read -r lcms_name lcms_installed < <(installed_source liblcms2-dev)
 qt_version=$(upstream_version "$qt_installed")
 qt_version=${qt_version%%+*}
 host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -151,6 +163,8 @@ tell_kind() { # NAME KIND VERSION INSTALLED
 read -r zlib_kind zlib_version zlib_dir < <(library_source "$zlib_name" "$zlib_installed") || exit 1
 read -r png_kind png_version png_dir < <(library_source "$png_name" "$png_installed") || exit 1
 read -r jpeg_kind jpeg_version jpeg_dir < <(library_source "$jpeg_name" "$jpeg_installed") || exit 1
+read -r webp_kind webp_version webp_dir < <(library_source "$webp_name" "$webp_installed") || exit 1
+read -r lcms_kind lcms_version lcms_dir < <(library_source "$lcms_name" "$lcms_installed") || exit 1
 # Qt: the host tools' version alone; its source package, or failing that its upstream tarball.
 fetch_name=$qt_name
 if ! listed_versions "$qt_name" | grep -qxF -- "$qt_installed"; then
@@ -165,12 +179,16 @@ read -r qt_kind _ < <(choose_source probe_served "$qt_installed" "$qt_installed"
 tell_kind "$zlib_name" "$zlib_kind" "$zlib_version" "$zlib_installed"
 tell_kind "$png_name" "$png_kind" "$png_version" "$png_installed"
 tell_kind "$jpeg_name" "$jpeg_kind" "$jpeg_version" "$jpeg_installed"
+tell_kind "$webp_name" "$webp_kind" "$webp_version" "$webp_installed"
+tell_kind "$lcms_name" "$lcms_kind" "$lcms_version" "$lcms_installed"
 tell_kind "$qt_name" "$qt_kind" "$qt_installed" "$qt_installed"
 
 tag=$(printf '%s\n' "$qt_name $qt_kind $qt_installed" "${options[@]}" \
     "$zlib_name $zlib_kind $zlib_version" \
     "$png_name $png_kind $png_version" "${png_options[@]}" \
-    "$jpeg_name $jpeg_kind $jpeg_version" "${jpeg_options[@]}" "$(cat "$toolchain")" "$(cat "$here/scripts/debian-sources.sh")" |
+    "$jpeg_name $jpeg_kind $jpeg_version" "${jpeg_options[@]}" \
+    "$webp_name $webp_kind $webp_version" "${webp_options[@]}" "$lcms_name $lcms_kind $lcms_version" "${lcms_options[@]}" \
+    "$(cat "$toolchain")" "$(cat "$here/scripts/debian-sources.sh")" |
     sha256sum | cut -c1-10)
 prefix=$cache_root/qt-$qt_version-win64-static-$tag
 if [[ -f $prefix/.complete ]]; then
@@ -246,6 +264,15 @@ cmake --install "$work/build-zlib"
 install -D -m 644 "$work/build-zlib/libzlibstatic.a" "$prefix/lib/libz.a"
 build_library libpng "$png_dir" "${png_options[@]}"
 build_library libjpeg-turbo "$jpeg_dir" "${jpeg_options[@]}"
+build_library libwebp "$webp_dir" "${webp_options[@]}"
+mingw_triple=x86_64-w64-mingw32
+(
+    cd "$lcms_dir"
+    ./configure --host=$mingw_triple CC=$mingw_triple-gcc-posix AR=$mingw_triple-ar RANLIB=$mingw_triple-ranlib \
+        --prefix="$prefix" "${lcms_options[@]}"
+    nice make -C src -j "$(nproc)" install
+    make -C include install
+)
 
 mkdir -p "$work/build"
 cd "$work/build"
@@ -261,6 +288,9 @@ write_notice zlib "$zlib_name" "$zlib_kind" "$zlib_version" "$zlib_dir" ""
 write_notice libpng "$png_name" "$png_kind" "$png_version" "$png_dir" ""
 write_notice libjpeg-turbo "$jpeg_name" "$jpeg_kind" "$jpeg_version" "$jpeg_dir" \
     "This software is based in part on the work of the Independent JPEG Group."
+# libwebp's licence asks for its patent grant to travel with it too.
+write_notice libwebp "$webp_name" "$webp_kind" "$webp_version" "$webp_dir" "" "$webp_dir/PATENTS"
+write_notice lcms2 "$lcms_name" "$lcms_kind" "$lcms_version" "$lcms_dir" ""
 # Qt's copyright covers the libraries it bundles (FreeType, HarfBuzz, PCRE2, double-conversion and
 # others); Qt is taken under the LGPL 3, which is the GPL 3 with its additional permissions.
 # FreeType is taken under its own licence, which asks for a credit with the year of its release.

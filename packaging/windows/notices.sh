@@ -9,7 +9,7 @@
 set -euo pipefail
 qt_prefix=$1 licence=$2 output=$3 licence_page=$4
 built=$qt_prefix/share/notices
-for component in qt zlib libpng libjpeg-turbo; do
+for component in qt zlib libpng libjpeg-turbo libwebp lcms2; do
     [[ -s $built/$component.txt ]] ||
         { echo "$0: the static Qt has no notice $built/$component.txt (a Qt of one's own takes the Debian build's share/notices)" >&2; exit 1; }
 done
@@ -42,7 +42,7 @@ link Surabe with your changed Qt, and reverse-engineer surabe.exe to debug such 
      scripts build surabe.exe on Debian from Debian's own sources and nothing else: Qt from
      the source package ${qt_source:-qt6-base}, the libraries below from theirs.
   2. Build your changed Qt as scripts/build-windows-qt.sh builds Debian's (the same configure
-     options, after zlib, libpng and libjpeg-turbo), into a folder of your choice, and copy the
+     options, after the libraries it builds first), into a folder of your choice, and copy the
      share/notices folder of the Debian build into it: these notices are made from it.
   3. In Surabe's source, SURABE_QT_WINDOWS=<that folder> scripts/build-windows.sh makes
      build-windows/surabe.exe, linked with your Qt.
@@ -51,6 +51,8 @@ HEADER
     section zlib "zlib, the deflate library" <"$built/zlib.txt"
     section libpng "libpng, the PNG library" <"$built/libpng.txt"
     section libjpeg-turbo "libjpeg-turbo, the JPEG library" <"$built/libjpeg-turbo.txt"
+    section libwebp "libwebp, the WebP library" <"$built/libwebp.txt"
+    section lcms2 "Little CMS, the colour management library" <"$built/lcms2.txt"
     {
         echo "From Debian's package libxxhash-dev $(package_version libxxhash-dev) (its header, compiled in)."
         echo
