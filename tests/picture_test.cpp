@@ -673,8 +673,8 @@ private slots:
     }
 
     // What shows of a picture is weighed by its alpha, whatever the format: a colour under alpha
-    // 0 shows nowhere. A picture whose alpha is 0 everywhere has none and shows opaque. On the
-    // board a translucent picture is laid over white.
+    // 0 shows nowhere. A bitmap whose alpha is 0 everywhere has none and shows opaque; any other
+    // picture so is wholly transparent. On the board a translucent picture is laid over white.
     void colourIsWeighedByAlpha_data()
     {
         QTest::addColumn<QImage>("picture");
@@ -702,10 +702,13 @@ private slots:
                                                                << qRgba(0, 0, 255, 128) << qRgb(127, 127, 255);
             row("red under alpha 0 beside opaque blue, whole") << hiddenRed << QByteArray(format) << QSize(2, 1)
                                                               << qRgba(0, 0, 0, 0) << qRgb(255, 255, 255);
-            row("alpha 0 everywhere, halved") << noAlpha << QByteArray(format) << QSize(1, 1) << qRgb(128, 0, 128)
-                                             << qRgb(128, 0, 128);
-            row("alpha 0 everywhere, whole") << noAlpha << QByteArray(format) << QSize(2, 1) << qRgb(255, 0, 0)
-                                            << qRgb(255, 0, 0);
+            const bool bitmap = qstrcmp(format, "BMP") == 0;
+            row("alpha 0 everywhere, halved") << noAlpha << QByteArray(format) << QSize(1, 1)
+                                             << (bitmap ? qRgb(128, 0, 128) : qRgba(0, 0, 0, 0))
+                                             << (bitmap ? qRgb(128, 0, 128) : qRgb(255, 255, 255));
+            row("alpha 0 everywhere, whole") << noAlpha << QByteArray(format) << QSize(2, 1)
+                                            << (bitmap ? qRgb(255, 0, 0) : qRgba(0, 0, 0, 0))
+                                            << (bitmap ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
             row("red at three quarters") << threeQuarters << QByteArray(format) << QSize(1, 1) << qRgba(255, 0, 0, 191)
                                         << qRgb(255, 64, 64);
         }
@@ -737,7 +740,8 @@ private slots:
         // The same from the kept picture at another scale, and on the board.
         if (wanted.width() > 1) {
             const QImage halved = AreaAveraged(decoded.image, QSize(1, 1));
-            const QImage fromPicture = AreaAveraged(picture, QSize(1, 1));
+            const QImage meant = decoded.image.hasAlphaChannel() ? picture : picture.convertToFormat(QImage::Format_RGB32);
+            const QImage fromPicture = AreaAveraged(meant, QSize(1, 1));
             QCOMPARE(QString::number(halved.pixel(0, 0), 16), QString::number(fromPicture.pixel(0, 0), 16));
         }
         const QImage board = ScaleToBoard(decoded.image, wanted, 1.0).toImage();

@@ -7,24 +7,45 @@
 
 namespace surabe {
 
-AreaAverage::AreaAverage(qint64 sourceWidth, qint64 sourceHeight, QSize target, bool bottomUp, Weighting weighting)
+AreaAverage::AreaAverage(qint64 sourceWidth, qint64 sourceHeight, QSize target, bool bottomUp, Weighting weighting,
+                         Extent extent)
     : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight), target_(target), bottomUp_(bottomUp),
-      output_(target, weighting == Weighting::ByAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32),
-      columnLeft_(sourceWidth), rowLeft_(sourceHeight), columnSums_(size_t(target.width()) * 4),
+      output_(target, weighting == Weighting::Plain ? QImage::Format_RGB32 : QImage::Format_ARGB32),
+      byAlpha_(weighting != Weighting::Plain), columnSums_(size_t(target.width()) * 4),
       runs_((size_t(target.width()) + 1) * 4), rowSums_(size_t(target.width()) * 4)
 {
-    if (weighting == Weighting::ByAlpha) {
-        opaque_ = std::make_unique<AreaAverage>(sourceWidth, sourceHeight, target, bottomUp);
+    // Units: a source pixel is `units per pixel` × `target width` wide, a target column the
+    // picture's width in parts of a pixel; the same down. The sums are exact whole numbers.
+    const qint64 units = qMax<qint64>(extent.unitsPerPixel, 1);
+    const qint64 across = extent.across > 0 ? extent.across : sourceWidth * units;
+    const qint64 down = extent.down > 0 ? extent.down : sourceHeight * units;
+    const bool fits = across > (sourceWidth - 1) * units && across <= sourceWidth * units &&
+                      down > (sourceHeight - 1) * units && down <= sourceHeight * units;
+    if (!fits || sourceWidth <= 0 || sourceHeight <= 0) {
+        output_ = QImage();
+        return;
+    }
+    columnUnits_ = across;
+    pixelUnits_ = units * target.width();
+    lastPixelUnits_ = (across - (sourceWidth - 1) * units) * target.width();
+    rowExtent_ = down;
+    rowUnits_ = units * target.height();
+    lastRowUnits_ = (down - (sourceHeight - 1) * units) * target.height();
+    lastRowShort_ = lastRowUnits_ != rowUnits_ ? 1 : 0;
+    columnLeft_ = columnUnits_;
+    rowLeft_ = rowExtent_;
+    if (weighting == Weighting::ByAlphaUnlessNone) {
+        opaque_ = std::make_unique<AreaAverage>(sourceWidth, sourceHeight, target, bottomUp, Weighting::Plain, extent);
         if (!opaque_->Made())
             output_ = QImage();
     }
     // A row adds at most 255 a channel (255 × 255, weighed by alpha) over each of a column's
-    // `source width` units; one more than the band's rows may be on its way.
-    const quint64 most = opaque_ ? 255 * 255 : 255;
-    const quint64 rowsThatFit = std::numeric_limits<quint64>::max() / (most * quint64(qMax<qint64>(sourceWidth, 1)));
+    // units; one more than the band's rows may be on its way.
+    const quint64 most = weighting == Weighting::Plain ? 255 : 255 * 255;
+    const quint64 rowsThatFit = std::numeric_limits<quint64>::max() / (most * quint64(columnUnits_));
     bandLimit_ = qint64(qMin<quint64>(rowsThatFit - 1, std::numeric_limits<qint64>::max()));
     if (target.width() > 0)
-        pixelsPerColumn_ = sourceWidth / target.width();
+        pixelsPerColumn_ = columnUnits_ / pixelUnits_;
 }
 
 // `units` of one colour from where the row stands: the share of the column it stands in, the
@@ -34,7 +55,7 @@ void AreaAverage::AddSpan(const Channels &colour, qint64 units)
     const qint64 first = qMin(units, columnLeft_);
     AddToColumn(column_, colour, first);
     if (const qint64 rest = units - first; rest > 0) {
-        const qint64 whole = rest / sourceWidth_;
+        const qint64 whole = rest / columnUnits_;
         if (whole > 0) {
             quint64 *start = runs_.data() + 4 * (column_ + 1), *end = runs_.data() + 4 * (column_ + 1 + whole);
             for (int k = 0; k < 4; ++k) {
@@ -43,7 +64,7 @@ void AreaAverage::AddSpan(const Channels &colour, qint64 units)
             }
             runsAdded_ = true;
         }
-        if (const qint64 last = rest % sourceWidth_; last > 0)
+        if (const qint64 last = rest % columnUnits_; last > 0)
             AddToColumn(column_ + 1 + whole, colour, last);
     }
     MoveRight(units);
@@ -57,7 +78,7 @@ void AreaAverage::AddRun(qint64 count, const Channels &colour)
     if (Complete() || count <= 0)
         return;
     StartRow();
-    AddSpan(Weighed(colour), count * target_.width());
+    AddSpan(Weighed(colour), UnitsAcross(x_, count));
     x_ += count;
 }
 
@@ -68,7 +89,7 @@ void AreaAverage::StartRow()
     if (rowStarted_)
         return;
     rowStarted_ = true;
-    if (rowLeft_ < target_.height())
+    if (Straddles(y_))
         FlushBand();
 }
 
@@ -81,7 +102,7 @@ void AreaAverage::FinishRow(const Channels &fill)
     if (opaque_)
         opaque_->FinishRow(AsOpaque(fill));
     if (x_ < sourceWidth_)
-        AddSpan(Weighed(fill), (sourceWidth_ - x_) * target_.width());
+        AddSpan(Weighed(fill), UnitsAcross(x_, sourceWidth_ - x_));
     EndRows(1);
 }
 
@@ -90,13 +111,13 @@ void AreaAverage::EndRows(qint64 rows)
 {
     x_ = 0;
     column_ = 0;
-    columnLeft_ = sourceWidth_;
+    columnLeft_ = columnUnits_;
     rowStarted_ = false;
+    const qint64 first = y_;
     y_ += rows;
-    const qint64 rowUnits = target_.height();
-    if (rowLeft_ < rowUnits) { // one row, across the edge of a target row
+    if (Straddles(first)) { // one row, across the edge of a target row, or short of a whole one
         ApplyRuns();
-        AddStraddlingRow([this](size_t i) { return double(columnSums_[i]); });
+        AddStraddlingRow(UnitsDown(first), [this](size_t i) { return double(columnSums_[i]); });
         std::fill(columnSums_.begin(), columnSums_.end(), 0);
         return;
     }
@@ -107,7 +128,7 @@ void AreaAverage::EndRows(qint64 rows)
 void AreaAverage::AddToBand(qint64 rows)
 {
     bandRows_ += rows;
-    rowLeft_ -= rows * target_.height();
+    rowLeft_ -= rows * rowUnits_;
     if (rowLeft_ == 0)
         EndTargetRow();
     else if (bandRows_ >= bandLimit_)
@@ -120,19 +141,18 @@ void AreaAverage::AddRows(qint64 count, const Channels &given)
         opaque_->AddRows(count, AsOpaque(given));
     const Channels colour = Weighed(given);
     count = qMin(count, sourceHeight_ - y_);
-    const qint64 rowUnits = target_.height();
-    const double width = double(sourceWidth_);
+    const double width = double(columnUnits_);
     while (count > 0) {
         alphaSeen_ = alphaSeen_ || colour.c[3] != 0;
-        if (rowLeft_ < rowUnits) {
+        if (Straddles(y_)) {
             FlushBand();
-            AddStraddlingRow([&](size_t i) { return double(colour.c[i % 4]) * width; });
+            AddStraddlingRow(UnitsDown(y_), [&](size_t i) { return double(colour.c[i % 4]) * width; });
             ++y_;
             --count;
             continue;
         }
         // As many as lie wholly inside the target row, every column covered whole.
-        const qint64 rows = std::min({count, rowLeft_ / rowUnits, bandLimit_ - bandRows_});
+        const qint64 rows = std::min({count, rowLeft_ / rowUnits_, bandLimit_ - bandRows_, sourceHeight_ - y_ - lastRowShort_});
         for (int k = 0; k < 4; ++k)
             runs_[k] += colour.c[k] * quint64(rows);
         runsAdded_ = true;
@@ -150,7 +170,7 @@ void AreaAverage::ApplyRuns()
         return;
     runsAdded_ = false;
     std::array<quint64, 4> covering{};
-    const quint64 width = quint64(sourceWidth_);
+    const quint64 width = quint64(columnUnits_);
     for (size_t column = 0; column < size_t(target_.width()); ++column) {
         for (size_t k = 0; k < 4; ++k) {
             covering[k] += runs_[4 * column + k];
@@ -160,13 +180,13 @@ void AreaAverage::ApplyRuns()
     std::fill(runs_.begin(), runs_.end(), 0);
 }
 
-// Weighs the band into the target row: each of its rows covers `target height` units of it.
+// Weighs the band into the target row: each of its rows covers a whole row's units of it.
 void AreaAverage::FlushBand()
 {
     if (bandRows_ == 0)
         return;
     ApplyRuns();
-    const double rowUnits = double(target_.height());
+    const double rowUnits = double(rowUnits_);
     for (size_t i = 0; i < rowSums_.size(); ++i)
         rowSums_[i] += double(columnSums_[i]) * rowUnits;
     std::fill(columnSums_.begin(), columnSums_.end(), 0);
@@ -179,15 +199,15 @@ void AreaAverage::EndTargetRow()
     WriteRow();
     std::fill(rowSums_.begin(), rowSums_.end(), 0.0);
     ++row_;
-    rowLeft_ = sourceHeight_;
+    rowLeft_ = rowExtent_;
 }
 
 // One source row across the edge of a target row (or, enlarging, across several): each gets
 // its share.
 template <typename SumAt>
-void AreaAverage::AddStraddlingRow(SumAt sumAt)
+void AreaAverage::AddStraddlingRow(qint64 units, SumAt sumAt)
 {
-    for (qint64 units = target_.height(); units > 0 && row_ < target_.height();) {
+    while (units > 0 && row_ < target_.height()) {
         const qint64 share = qMin(units, rowLeft_);
         const double weight = double(share);
         for (size_t i = 0; i < rowSums_.size(); ++i)
@@ -203,13 +223,13 @@ void AreaAverage::WriteRow()
 {
     if (output_.isNull())
         return;
-    const double perUnit = 1.0 / (double(sourceWidth_) * double(sourceHeight_));
+    const double perUnit = 1.0 / (double(columnUnits_) * double(rowExtent_));
     const qint64 y = bottomUp_ ? target_.height() - 1 - row_ : row_;
     auto *line = reinterpret_cast<QRgb *>(output_.scanLine(int(y)));
     // The sums are never negative: rounding is the whole part of the average plus a half.
     auto rounded = [](double average) { return int(std::min(average + 0.5, 255.0)); };
     const double *sums = rowSums_.data();
-    if (!opaque_) {
+    if (!byAlpha_) {
         for (qint64 x = 0; x < target_.width(); ++x, sums += 4)
             line[x] = qRgb(rounded(sums[0] * perUnit), rounded(sums[1] * perUnit), rounded(sums[2] * perUnit));
         return;

@@ -49,10 +49,22 @@ inline Channels AsOpaque(Channels pixel)
 // How a fold weighs the colours of a picture.
 // - Plain: the picture is opaque; the result is RGB32.
 // - ByAlpha: each pixel's colour counts by its alpha, so that a colour hidden under alpha 0
-//   shows nowhere; the result is ARGB32. Some programs write alpha 0 everywhere to mean no alpha
-//   at all: beside the weighted average the fold makes the opaque one in the same pass, and the
-//   result is that one where no pixel had any alpha.
-enum class Weighting { Plain, ByAlpha };
+//   shows nowhere; the result is ARGB32.
+// - ByAlphaUnlessNone: the same, but for a picture whose every pixel has alpha 0, which is
+//   taken as opaque: some programs write 32-bit bitmaps so, meaning no alpha at all. Beside the
+//   weighted average the fold makes the opaque one in the same pass, and the result is that one
+//   where no pixel had any alpha.
+enum class Weighting { Plain, ByAlpha, ByAlphaUnlessNone };
+
+// How much of the picture the rows stand for. A decoder that makes a picture at a reduced
+// scale makes whole pixels, but the picture's edge may fall inside its last column and row:
+// 1283 pixels at a quarter are 320¾ pixels, made as 321. Measured in `unitsPerPixel` parts of
+// a pixel, the picture is `across` by `down` parts; the last column and row stand for what is
+// left of them. Zero: the rows' own pixels, whole.
+struct Extent {
+    qint64 unitsPerPixel = 1;
+    qint64 across = 0, down = 0;
+};
 
 // Each source pixel counts in a target pixel by the share of the target pixel that it covers;
 // the shares are whole numbers (a source pixel is `target width` units wide and `target height`
@@ -71,7 +83,7 @@ public:
     AreaAverage() = default;
     // `bottomUp`: the first row to arrive is the picture's bottom row.
     AreaAverage(qint64 sourceWidth, qint64 sourceHeight, QSize target, bool bottomUp,
-                Weighting weighting = Weighting::Plain);
+                Weighting weighting = Weighting::Plain, Extent extent = {});
 
     // Whether the picture of the target's size could be made at all.
     bool Made() const { return !output_.isNull(); }
@@ -83,7 +95,7 @@ public:
     // they may be summed before they are folded (AddSummedRows).
     qint64 RowsInsideTargetRow() const
     {
-        return std::min({rowLeft_ / qMax(target_.height(), 1), bandLimit_ - bandRows_, sourceHeight_ - y_});
+        return std::min({rowLeft_ / qMax<qint64>(rowUnits_, 1), bandLimit_ - bandRows_, sourceHeight_ - y_ - lastRowShort_});
     }
 
     // The next `count` pixels of the row: `sumOf(i, n)` gives the channel sums of pixels i to
@@ -92,10 +104,12 @@ public:
     template <typename SumOf, typename PixelAt>
     void Add(qint64 count, SumOf sumOf, PixelAt pixelAt)
     {
-        if (!opaque_)
+        if (!byAlpha_)
             return AddPixels(count, sumOf, pixelAt);
-        auto opaque = [&pixelAt](qint64 i) { return AsOpaque(pixelAt(i)); };
-        opaque_->AddPixels(count, SumsPixelByPixel(opaque), opaque);
+        if (opaque_) {
+            auto opaque = [&pixelAt](qint64 i) { return AsOpaque(pixelAt(i)); };
+            opaque_->AddPixels(count, SumsPixelByPixel(opaque), opaque);
+        }
         auto weighed = [&pixelAt](qint64 i) { return Premultiplied(pixelAt(i)); };
         AddPixels(count, SumsPixelByPixel(weighed), weighed);
     }
@@ -111,7 +125,7 @@ public:
     template <typename SumOf, typename PixelAt>
     void AddSummedRows(qint64 rows, SumOf sumOf, PixelAt pixelAt)
     {
-        Q_ASSERT(!opaque_);
+        Q_ASSERT(!byAlpha_);
         AddPixels(sourceWidth_, sumOf, pixelAt);
         EndRows(rows);
     }
@@ -134,12 +148,20 @@ private:
         };
     }
     // The colour as this fold counts it.
-    Channels Weighed(const Channels &colour) const { return opaque_ ? Premultiplied(colour) : colour; }
+    Channels Weighed(const Channels &colour) const { return byAlpha_ ? Premultiplied(colour) : colour; }
     template <typename SumOf, typename PixelAt>
     void AddPixels(qint64 count, SumOf sumOf, PixelAt pixelAt);
     void AddToColumn(qint64 column, const Channels &sums, qint64 units);
     void AddSpan(const Channels &colour, qint64 units);
     void MoveRight(qint64 units);
+    // The units across of `count` pixels from pixel `first` on.
+    qint64 UnitsAcross(qint64 first, qint64 count) const
+    {
+        return count * pixelUnits_ - (first + count == sourceWidth_ ? pixelUnits_ - lastPixelUnits_ : 0);
+    }
+    // The units down of row `y`; rows in a band are whole rows.
+    qint64 UnitsDown(qint64 y) const { return y == sourceHeight_ - 1 ? lastRowUnits_ : rowUnits_; }
+    bool Straddles(qint64 y) const { return rowLeft_ < UnitsDown(y) || UnitsDown(y) != rowUnits_; }
     void StartRow();
     void EndRows(qint64 rows);
     void AddToBand(qint64 rows);
@@ -147,15 +169,22 @@ private:
     void FlushBand();
     void EndTargetRow();
     template <typename SumAt>
-    void AddStraddlingRow(SumAt sumAt);
+    void AddStraddlingRow(qint64 units, SumAt sumAt);
     void WriteRow();
 
     qint64 sourceWidth_ = 0, sourceHeight_ = 0;
     QSize target_;
     bool bottomUp_ = true;
     QImage output_;
+    bool byAlpha_ = false;
     bool alphaSeen_ = false;
-    // Weighing by alpha: the same rows folded as if opaque, for a picture without any alpha.
+    // The units of the sums: a target column is `columnUnits_` wide, a source pixel
+    // `pixelUnits_` (the last one `lastPixelUnits_`); a target row `rowExtent_` tall, a source row
+    // `rowUnits_` (the last one `lastRowUnits_`).
+    qint64 columnUnits_ = 0, pixelUnits_ = 0, lastPixelUnits_ = 0;
+    qint64 rowExtent_ = 0, rowUnits_ = 0, lastRowUnits_ = 0;
+    qint64 lastRowShort_ = 0; // 1 where the last row is short of a whole one
+    // Alpha 0 everywhere taken as none: the same rows folded as if opaque, for that case.
     std::unique_ptr<AreaAverage> opaque_;
 
     // Across: the pixels of the row so far, the target column of the next unit and how many of
@@ -195,12 +224,12 @@ inline void AreaAverage::MoveRight(qint64 units)
     if (columnLeft_ > 0)
         return;
     const qint64 past = -columnLeft_; // units already in the columns after
-    if (past < sourceWidth_) { // nearly always: into the next column
+    if (past < columnUnits_) { // nearly always: into the next column
         ++column_;
-        columnLeft_ = sourceWidth_ - past;
+        columnLeft_ = columnUnits_ - past;
     } else {
-        column_ += 1 + past / sourceWidth_;
-        columnLeft_ = sourceWidth_ - past % sourceWidth_;
+        column_ += 1 + past / columnUnits_;
+        columnLeft_ = columnUnits_ - past % columnUnits_;
     }
 }
 
@@ -211,18 +240,20 @@ void AreaAverage::AddPixels(qint64 count, SumOf sumOf, PixelAt pixelAt)
     if (Complete() || count <= 0)
         return;
     StartRow();
-    const qint64 pixelUnits = target_.width();
-    for (qint64 i = 0; i < count;) {
+    const qint64 pixelUnits = pixelUnits_;
+    // A last pixel that stands for part of one is added on its own, by its share.
+    const qint64 whole = x_ + count == sourceWidth_ && lastPixelUnits_ != pixelUnits ? count - 1 : count;
+    for (qint64 i = 0; i < whole;) {
         // Whole pixels that fit into what is left of the column: nearly always as many as fit
         // into a whole column, or one fewer, which spares a division each time.
         const qint64 fit = columnLeft_ >= pixelsPerColumn_ * pixelUnits       ? pixelsPerColumn_
                            : columnLeft_ >= (pixelsPerColumn_ - 1) * pixelUnits ? pixelsPerColumn_ - 1
                                                                                  : columnLeft_ / pixelUnits;
-        if (const qint64 whole = qMin(count - i, fit); whole > 0) {
-            AddToColumn(column_, sumOf(i, whole), pixelUnits);
-            MoveRight(whole * pixelUnits);
-            i += whole;
-        } else if (pixelUnits <= sourceWidth_) { // a pixel across the edge of two target columns
+        if (const qint64 inside = qMin(whole - i, fit); inside > 0) {
+            AddToColumn(column_, sumOf(i, inside), pixelUnits);
+            MoveRight(inside * pixelUnits);
+            i += inside;
+        } else if (pixelUnits <= columnUnits_) { // a pixel across the edge of two target columns
             const Channels pixel = pixelAt(i);
             AddToColumn(column_, pixel, columnLeft_);
             AddToColumn(column_ + 1, pixel, pixelUnits - columnLeft_);
@@ -233,11 +264,13 @@ void AreaAverage::AddPixels(qint64 count, SumOf sumOf, PixelAt pixelAt)
             ++i;
         }
     }
+    if (whole < count)
+        AddSpan(pixelAt(whole), lastPixelUnits_);
     x_ += count;
 }
 
 // `image` at another size, each pixel the exact area average of what it covers, colour weighed
-// by alpha; RGB32, or ARGB32 where the image has alpha. Alpha 0 everywhere is no alpha.
+// by alpha; RGB32, or ARGB32 where the image has alpha.
 QImage AreaAveraged(const QImage &image, QSize target);
 
 } // namespace surabe

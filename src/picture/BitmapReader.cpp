@@ -50,7 +50,7 @@ void BitmapReader::ReadHeader(QByteArrayView start)
                        int(qMin<qint64>(wanted_.height(), header_.height)));
     const bool alpha = header_.masks[3] != 0;
     fold_ = AreaAverage(header_.width, header_.height, target, !header_.topDown,
-                        alpha ? Weighting::ByAlpha : Weighting::Plain);
+                        alpha ? Weighting::ByAlphaUnlessNone : Weighting::Plain);
     if (!fold_.Made())
         return Refuse(messages::TooLarge(target.width(), target.height()));
     if (header_.bitsPerPixel <= 8) {

@@ -1,9 +1,7 @@
 // A picture file's bytes handed to its decoder one block at a time, each fingerprinted for the next read.
 #include "FileBlocks.h"
 
-#include "AreaAverage.h"
 #include "ContentHash.h"
-#include "PictureMessages.h"
 
 #include <QIODevice>
 
@@ -79,19 +77,6 @@ qsizetype FileBlocks::Read(uchar *out, qsizetype wanted)
 void FileBlocks::Finish(qsizetype used)
 {
     Close(used);
-}
-
-DecodedPicture FinishedRead(FileBlocks &blocks, bool whole, qsizetype usedOfLast, const AreaAverage &fold,
-                            const QString &problem)
-{
-    if (blocks.Failed())
-        return {QImage(), messages::CannotRead()};
-    if (!whole)
-        return {QImage(), problem.isEmpty() ? messages::NotABitmap() : problem};
-    blocks.Finish(usedOfLast);
-    if (!problem.isEmpty())
-        return {QImage(), problem};
-    return {fold.Result(), QString()};
 }
 
 } // namespace surabe

@@ -1,7 +1,6 @@
 // A picture file's bytes handed to its decoder one block at a time, each fingerprinted for the next read.
 #pragma once
 
-#include "DecodedPicture.h"
 #include "ReadMemory.h"
 
 #include <QByteArray>
@@ -48,14 +47,5 @@ private:
     bool failed_ = false;
     qsizetype readPosition_ = 0; // in the current block
 };
-
-class AreaAverage;
-
-// The end of a decoder's read of the blocks: the folded picture, or why there is none (`whole`
-// false: the decoder found the file broken; `problem`: what the read found wrong, if anything).
-// Only a read that went through leaves its fingerprints for the next, up to the `usedOfLast`
-// bytes of the last block the decoder took.
-DecodedPicture FinishedRead(FileBlocks &blocks, bool whole, qsizetype usedOfLast, const AreaAverage &fold,
-                            const QString &problem);
 
 } // namespace surabe

@@ -1,17 +1,17 @@
 // JPEG pictures, decoded by libjpeg as the file's blocks come, at the smallest of its own scales still twice the board, and folded to the board's size.
 #include "JpegReader.h"
 
-#include "AreaAverage.h"
-#include "BgrRows.h"
 #include "FileBlocks.h"
+#include "Orientation.h"
 #include "PictureMessages.h"
+#include "PictureRows.h"
 
 #include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include <csetjmp>
-#include <optional>
+#include <cstdlib>
 #include <vector>
 
 namespace surabe {
@@ -22,20 +22,20 @@ namespace {
 // skips the destructors of whatever lies in the frames it leaves: so everything that has one
 // lives here, outside them.
 struct JpegRead {
+    JpegRead(FileBlocks &blocks, QSize wanted) : blocks(&blocks), rows(wanted) {}
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
     std::jmp_buf failed{};
     jpeg_progress_mgr progress{};
     FileBlocks *blocks = nullptr;
-    QSize wanted;
     bool ended = false;  // the file ended before the decoder was done with it
     bool cutOff = false; // and the picture lacked data for it
     bool tooManyScans = false;
-    AreaAverage fold;
-    std::optional<BgrRowFold> rows;
+    PictureRows rows;
     std::vector<uchar> row, cmykRow;
-    QString problem;
+    JOCTET *profile = nullptr; // the ICC profile libjpeg gathered, in memory of its own
+    unsigned profileLength = 0;
 };
 
 JpegRead &ReadOf(j_common_ptr info)
@@ -48,7 +48,7 @@ JpegRead &ReadOf(j_common_ptr info)
     JpegRead &read = ReadOf(info);
     const int code = info->err->msg_code;
     if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
-        read.problem = messages::TooLarge(read.info.image_width, read.info.image_height);
+        read.rows.Refuse(messages::TooLarge(read.info.image_width, read.info.image_height));
     std::longjmp(read.failed, 1);
 }
 
@@ -107,7 +107,8 @@ void SkipSource(j_decompress_ptr info, long count)
     }
 }
 
-// Adobe's CMYK as JPEGs carry it, each ink stored inverted: blue, green, red.
+// Adobe's CMYK as JPEGs carry it, each ink stored inverted: blue, green, red, where the file
+// brings no profile of its inks.
 void CmykToBgr(const uchar *cmyk, uchar *bgr, qint64 width)
 {
     for (qint64 x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
@@ -144,23 +145,38 @@ bool Decode(JpegRead &read)
     info.mem->max_memory_to_use = kJpegMemoryBudget;
     info.src = &read.source;
     info.progress = &read.progress;
+    // The orientation (EXIF, in APP1) and the colours (an ICC profile, in APP2, maybe in pieces).
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xffff);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return false;
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        const QByteArrayView data(reinterpret_cast<const char *>(marker->data), qsizetype(marker->data_length));
+        if (marker->marker == JPEG_APP0 + 1 && data.startsWith(QByteArrayView("Exif\0\0", 6))) {
+            read.rows.SetOrientation(ExifOrientation(data));
+            break;
+        }
+    }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    if (jpeg_read_icc_profile(&info, &read.profile, &read.profileLength)) {
+        const PixelColours colours = cmyk ? PixelColours::InvertedCmyk
+                                     : info.num_components == 1 ? PixelColours::Grey
+                                                                : PixelColours::Rgb;
+        read.rows.SetColours(SrgbConversion::FromProfile(
+            QByteArrayView(reinterpret_cast<const char *>(read.profile), qsizetype(read.profileLength)), colours));
+    }
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     info.dct_method = JDCT_ISLOW;
     const QSize size(int(info.image_width), int(info.image_height));
-    const QSize target = size.boundedTo(read.wanted);
-    info.scale_num = unsigned(JpegEighths(size, target));
+    const int eighths = JpegEighths(size, read.rows.Target(size));
+    info.scale_num = unsigned(eighths);
     info.scale_denom = 8;
     jpeg_calc_output_dimensions(&info);
-    read.fold = AreaAverage(info.output_width, info.output_height, target, false);
-    if (!read.fold.Made()) {
-        read.problem = messages::TooLarge(size.width(), size.height());
+    // At a reduced scale the picture's edge may fall inside the last column and row.
+    const Extent extent{8, qint64(size.width()) * eighths, qint64(size.height()) * eighths};
+    if (!read.rows.Start({size, info.output_width, info.output_height, RowBytes::Bgr, extent}))
         return true;
-    }
     const qint64 width = info.output_width;
-    read.rows.emplace(read.fold, width, 3);
     read.row.resize(size_t(width) * 3);
     if (cmyk)
         read.cmykRow.resize(size_t(width) * 4);
@@ -171,9 +187,11 @@ bool Decode(JpegRead &read)
         // A file that has ended is refused as cut off: the rows it lacks are not worth making.
         if (jpeg_read_scanlines(&info, &decoded, 1) != 1 || read.cutOff)
             return false;
-        if (cmyk)
+        if (cmyk && read.rows.Colours().Converts())
+            read.rows.Colours().ConvertCmyk(read.cmykRow.data(), read.row.data(), width);
+        else if (cmyk)
             CmykToBgr(read.cmykRow.data(), read.row.data(), width);
-        read.rows->AddRow(read.row.data());
+        read.rows.AddRow(read.row.data());
     }
     // The rest of the file, after the last row, is not needed: the read stops here.
     return true;
@@ -202,9 +220,7 @@ int JpegEighths(QSize size, QSize target)
 
 DecodedPicture ReadJpeg(FileBlocks &blocks, QSize wanted)
 {
-    JpegRead read;
-    read.blocks = &blocks;
-    read.wanted = wanted;
+    JpegRead read(blocks, wanted);
     read.info.err = jpeg_std_error(&read.errors);
     read.errors.error_exit = Fail;
     read.errors.emit_message = Warn;
@@ -221,12 +237,11 @@ DecodedPicture ReadJpeg(FileBlocks &blocks, QSize wanted)
     const bool decoded = Decode(read);
     const qsizetype used = blocks.Current().size() - qsizetype(read.source.bytes_in_buffer);
     jpeg_destroy_decompress(&read.info); // nothing where the creation itself failed
+    std::free(read.profile);
     if (read.tooManyScans)
         return {QImage(), messages::NotABitmap()};
     // A file that ended where the decoder found it broken was cut rather than broken.
-    if ((read.cutOff || (read.ended && !decoded)) && !blocks.Failed())
-        return {QImage(), messages::CutOff()};
-    return FinishedRead(blocks, decoded, qMax<qsizetype>(used, 0), read.fold, read.problem);
+    return read.rows.Finish(blocks, decoded, qMax<qsizetype>(used, 0), read.cutOff || (read.ended && !decoded));
 }
 
 } // namespace surabe

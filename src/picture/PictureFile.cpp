@@ -10,6 +10,7 @@
 #include "PngReader.h"
 #include "PictureMessages.h"
 #include "RegularFile.h"
+#include "WebpReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,8 @@ DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArr
         read = ReadPng(blocks, wanted);
     } else if (LooksLikeJpeg(start)) {
         read = ReadJpeg(blocks, wanted);
+    } else if (LooksLikeWebp(start)) {
+        read = ReadWebp(blocks, wanted);
     } else if (start.isEmpty() || LooksLikeBitmap(start)) {
         read = FoldBitmap(blocks, wanted, length);
     } else { // Qt reads the device itself: there are no blocks to remember

@@ -1,16 +1,16 @@
 // PNG pictures, their rows taken from libpng as the file's blocks come and folded to the board's size.
 #include "PngReader.h"
 
-#include "AreaAverage.h"
-#include "BgrRows.h"
 #include "FileBlocks.h"
 #include "ForeignPicture.h"
+#include "Orientation.h"
 #include "PictureMessages.h"
+#include "PictureRows.h"
 
 #include <png.h>
 
+#include <cmath>
 #include <csetjmp>
-#include <optional>
 #include <vector>
 
 namespace surabe {
@@ -21,21 +21,19 @@ namespace {
 // skips the destructors of whatever lies in the frames it leaves: so everything that has one
 // lives here, outside them.
 struct PngRead {
-    FileBlocks *blocks = nullptr;
-    QSize wanted;
-    AreaAverage fold;
-    std::optional<BgrRowFold> opaqueRows;
+    explicit PngRead(FileBlocks &blocks, QSize wanted) : blocks(blocks), rows(wanted) {}
+    FileBlocks &blocks;
+    PictureRows rows;
     std::vector<uchar> row;
     QImage whole; // an interlaced picture
     std::vector<png_bytep> rowStarts;
-    QString problem;
     bool cutOff = false;
 };
 
 void ReadBytes(png_structp png, png_bytep out, size_t wanted)
 {
     auto *read = static_cast<PngRead *>(png_get_io_ptr(png));
-    if (read->blocks->Read(out, qsizetype(wanted)) != qsizetype(wanted)) {
+    if (read->blocks.Read(out, qsizetype(wanted)) != qsizetype(wanted)) {
         read->cutOff = true;
         png_error(png, "cut off");
     }
@@ -48,14 +46,29 @@ void ReadBytes(png_structp png, png_bytep out, size_t wanted)
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-void FoldRow(PngRead &read, const uchar *row, qint64 width)
+// The colours the file says its pixels are in: an ICC profile first, then sRGB itself, then
+// its gamma and primaries. A gamma of 1/2.2 alone is how many programs say sRGB.
+SrgbConversion ColoursOf(png_structp png, png_infop info, int colourType)
 {
-    if (read.opaqueRows)
-        return read.opaqueRows->AddRow(row);
-    // Blue, green, red, alpha: a QRgb in memory.
-    const auto *pixels = reinterpret_cast<const QRgb *>(row);
-    read.fold.Add(width, [pixels](qint64 i) { return OfRgb(pixels[i]); });
-    read.fold.FinishRow(Channels());
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileLength = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileLength) != 0) {
+        const auto colours = (colourType & PNG_COLOR_MASK_COLOR) ? PixelColours::Rgb : PixelColours::Grey;
+        return SrgbConversion::FromProfile(
+            QByteArrayView(reinterpret_cast<const char *>(profile), qsizetype(profileLength)), colours);
+    }
+    int intent = 0;
+    if (png_get_sRGB(png, info, &intent) != 0)
+        return {};
+    double gamma = 0;
+    if (png_get_gAMA(png, info, &gamma) != 0 && std::abs(gamma - 1 / 2.2) < 0.005)
+        gamma = 0;
+    double primaries[8] = {};
+    const bool chromaticities = png_get_cHRM(png, info, &primaries[0], &primaries[1], &primaries[2], &primaries[3],
+                                             &primaries[4], &primaries[5], &primaries[6], &primaries[7]) != 0;
+    return SrgbConversion::FromGammaAndPrimaries(gamma, chromaticities ? primaries : nullptr);
 }
 
 // Reads the picture into `read`; false where libpng found the file broken. No object with a
@@ -71,6 +84,11 @@ bool ReadRows(png_structp png, png_infop info, PngRead &read)
     png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
     const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     const bool interlaced = interlace != PNG_INTERLACE_NONE;
+    png_uint_32 exifLength = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &exifLength, &exif) != 0)
+        read.rows.SetOrientation(ExifOrientation(QByteArrayView(reinterpret_cast<const char *>(exif), qsizetype(exifLength))));
+    read.rows.SetColours(ColoursOf(png, info, colourType));
     // Every kind of PNG as 8-bit blue, green, red (and alpha, or a filler where it is read whole).
     png_set_expand(png);
     png_set_scale_16(png);
@@ -82,21 +100,18 @@ bool ReadRows(png_structp png, png_infop info, PngRead &read)
     png_read_update_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
 
-    const QSize target(int(qMin<qint64>(read.wanted.width(), width)), int(qMin<qint64>(read.wanted.height(), height)));
-    read.fold = AreaAverage(width, height, target, false, alpha ? Weighting::ByAlpha : Weighting::Plain);
-    if (!read.fold.Made()) {
-        read.problem = messages::TooLarge(width, height);
+    const RowBytes bytes = alpha ? RowBytes::Bgra : interlaced ? RowBytes::Bgrx : RowBytes::Bgr;
+    // libpng refuses sides beyond 2^31 - 1.
+    if (!read.rows.Start({QSize(int(width), int(height)), width, height, bytes, {}}))
         return true;
-    }
-    if (!alpha)
-        read.opaqueRows.emplace(read.fold, width, interlaced ? 4 : 3);
     if (passes > 1) {
-        read.problem = WhyTooLargeToReadWhole(width, height);
-        if (!read.problem.isEmpty())
+        if (const QString tooLarge = WhyTooLargeToReadWhole(width, height); !tooLarge.isEmpty()) {
+            read.rows.Refuse(tooLarge);
             return true;
+        }
         read.whole = QImage(int(width), int(height), QImage::Format_ARGB32);
         if (read.whole.isNull()) {
-            read.problem = messages::TooLarge(width, height);
+            read.rows.Refuse(messages::TooLarge(width, height));
             return true;
         }
         read.rowStarts.resize(height);
@@ -104,13 +119,13 @@ bool ReadRows(png_structp png, png_infop info, PngRead &read)
             read.rowStarts[y] = read.whole.scanLine(int(y));
         png_read_image(png, read.rowStarts.data());
         for (png_uint_32 y = 0; y < height; ++y)
-            FoldRow(read, read.whole.constScanLine(int(y)), width);
+            read.rows.AddRow(read.whole.constScanLine(int(y)));
         return true;
     }
     read.row.resize(rowBytes);
     for (png_uint_32 y = 0; y < height; ++y) {
         png_read_row(png, read.row.data(), nullptr);
-        FoldRow(read, read.row.data(), width);
+        read.rows.AddRow(read.row.data());
     }
     return true;
 }
@@ -130,14 +145,10 @@ DecodedPicture ReadPng(FileBlocks &blocks, QSize wanted)
         png_destroy_read_struct(&png, nullptr, nullptr);
         return {QImage(), messages::CannotRead()};
     }
-    PngRead read;
-    read.blocks = &blocks;
-    read.wanted = wanted;
+    PngRead read(blocks, wanted);
     const bool whole = ReadRows(png, info, read);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (read.cutOff && !blocks.Failed())
-        return {QImage(), messages::CutOff()};
-    return FinishedRead(blocks, whole, blocks.ReadPosition(), read.fold, read.problem);
+    return read.rows.Finish(blocks, whole, blocks.ReadPosition(), read.cutOff);
 }
 
 } // namespace surabe

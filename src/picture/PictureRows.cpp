@@ -1,0 +1,60 @@
+// What every photo format's reader hands its rows to: they are folded to the board's size, and the read ends the one way.
+#include "PictureRows.h"
+
+#include "FileBlocks.h"
+#include "Orientation.h"
+#include "PictureMessages.h"
+
+namespace surabe {
+
+bool PictureRows::Start(const RowsShape &shape)
+{
+    size_ = shape.size;
+    width_ = shape.width;
+    alpha_ = shape.bytes == RowBytes::Bgra;
+    const QSize target = Target(shape.size);
+    fold_ = AreaAverage(shape.width, shape.height, target, false, alpha_ ? Weighting::ByAlpha : Weighting::Plain,
+                        shape.extent);
+    if (!fold_.Made()) {
+        Refuse(messages::TooLarge(shape.size.width(), shape.size.height()));
+        return false;
+    }
+    if (!alpha_)
+        opaqueRows_.emplace(fold_, shape.width, shape.bytes == RowBytes::Bgr ? 3 : 4);
+    return true;
+}
+
+void PictureRows::AddRow(const uchar *row)
+{
+    if (opaqueRows_)
+        return opaqueRows_->AddRow(row);
+    // Blue, green, red, alpha: a QRgb in memory.
+    const auto *pixels = reinterpret_cast<const QRgb *>(row);
+    fold_.Add(width_, [pixels](qint64 i) { return OfRgb(pixels[i]); });
+    fold_.FinishRow(Channels());
+}
+
+DecodedPicture PictureRows::Finish(FileBlocks &blocks, bool whole, qsizetype usedOfLast, bool cutOff)
+{
+    if (blocks.Failed())
+        return {QImage(), messages::CannotRead()};
+    if (cutOff)
+        return {QImage(), messages::CutOff()};
+    if (!whole)
+        return {QImage(), Refused() ? problem_ : messages::NotABitmap()};
+    blocks.Finish(usedOfLast);
+    if (Refused())
+        return {QImage(), problem_};
+    // The small picture is made sRGB and turned: the area average of each is the same as that of
+    // the whole picture made so, but for the colours' rounding.
+    QImage picture = fold_.Result();
+    colours_.Convert(picture);
+    picture = Oriented(picture, orientation_);
+    // An orientation learnt after the rows, where the board is not square, is met at the end.
+    const QSize seen = SwapsSides(orientation_) ? Target(size_).transposed() : Target(size_);
+    if (picture.size() != seen)
+        picture = AreaAveraged(picture, seen);
+    return {picture, QString()};
+}
+
+} // namespace surabe

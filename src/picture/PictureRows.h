@@ -1,0 +1,74 @@
+// What every photo format's reader hands its rows to: they are folded to the board's size, and the read ends the one way.
+#pragma once
+
+#include "AreaAverage.h"
+#include "BgrRows.h"
+#include "DecodedPicture.h"
+#include "Orientation.h"
+#include "SrgbConversion.h"
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace surabe {
+
+class FileBlocks;
+
+// A row's bytes: blue, green and red a pixel; the same and a fourth byte that is no alpha;
+// or blue, green, red and alpha.
+enum class RowBytes { Bgr = 3, Bgrx = 4, Bgra = 4 + 256 };
+
+// The rows a decoder makes of a picture stored `size` large: `width` × `height` of them, which
+// a decoder working at a reduced scale makes fewer, the picture's edge then given by `extent`.
+struct RowsShape {
+    QSize size;
+    qint64 width = 0, height = 0;
+    RowBytes bytes = RowBytes::Bgr;
+    Extent extent;
+};
+
+// A format's reader says what its file tells of the picture (its orientation, its colours),
+// starts the rows, adds them first to last, and ends with Finish: the picture at the wanted
+// size as it is seen, turned and in sRGB, or why there is none.
+class PictureRows {
+public:
+    explicit PictureRows(QSize wanted) : wanted_(wanted) {}
+
+    // The EXIF orientation, 1 to 8. May come after the rows, as a WebP's does.
+    void SetOrientation(int orientation) { orientation_ = orientation; }
+    int Orientation() const { return orientation_; }
+    void SetColours(SrgbConversion colours) { colours_ = std::move(colours); }
+    const SrgbConversion &Colours() const { return colours_; }
+
+    // The size at which a picture stored `size` large is folded: turned, it is the wanted size
+    // or its own where that is smaller.
+    QSize Target(QSize size) const { return StoredTarget(size, wanted_, orientation_); }
+
+    // False where the picture is too large to make: Refused then says so.
+    bool Start(const RowsShape &shape);
+    void AddRow(const uchar *row);
+
+    // The read gives no picture, for this reason.
+    void Refuse(const QString &problem) { problem_ = problem; }
+    bool Refused() const { return !problem_.isEmpty(); }
+
+    // The end of the decoder's read of the blocks: `whole` false where the decoder found the file
+    // broken, `cutOff` where it ran out of bytes for the picture. Only a read that went through
+    // leaves its fingerprints for the next, up to the `usedOfLast` bytes of the last block taken.
+    DecodedPicture Finish(FileBlocks &blocks, bool whole, qsizetype usedOfLast, bool cutOff);
+
+private:
+    QSize wanted_;
+    int orientation_ = 1;
+    SrgbConversion colours_;
+    QSize size_;
+    qint64 width_ = 0;
+    bool alpha_ = false;
+    AreaAverage fold_;
+    std::optional<BgrRowFold> opaqueRows_;
+    QString problem_;
+};
+
+} // namespace surabe
