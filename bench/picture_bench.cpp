@@ -1,13 +1,16 @@
 // Measures new 7×7 games against the floor of each picture, one read of its bytes through the game's buffer: the
 // first game with a picture, a repeated game with the unchanged picture, and the peak memory of the new games;
 // for photos, the first game against a plain decode of the same file too.
+#include "AreaAverage.h"
 #include "BitmapFixtures.h"
 #include "GameState.h"
 #include "MainWindow.h"
+#include "PhotoFixtures.h"
 #include "PictureFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QColorSpace>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +19,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <webp/decode.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -64,23 +70,31 @@ bool WriteShortRowsBitmap(const QString &path)
     return file.write(bytes) == bytes.size();
 }
 
-// A photo-like picture (smooth light, fine grain) saved by Qt as a JPEG or a PNG, with a comment
-// near its start whose place is returned: a byte there changes the file but not the picture (short
-// enough to stay uncompressed in a PNG).
+constexpr char kChangeable[] = "surabe-benchmark-photo-bytes-change";
+
+// A photo-like picture: smooth light, fine grain.
+QImage Photo(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator grain(1);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int noise = int(grain.bounded(16));
+            line[x] = qRgb((x * 200 / size.width() + noise) % 256, (y * 200 / size.height() + noise) % 256,
+                           ((x + y) * 100 / size.width() + 2 * noise) % 256);
+        }
+    }
+    return image;
+}
+
+// The photo saved by Qt as a JPEG or a PNG, with a comment near its start whose place is returned:
+// a byte there changes the file but not the picture (short enough to stay uncompressed in a PNG).
 qsizetype WritePhoto(const QString &path, QSize size, const char *format)
 {
     {
-        QImage image(size, QImage::Format_RGB32);
-        QRandomGenerator grain(1);
-        for (int y = 0; y < size.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < size.width(); ++x) {
-                const int noise = int(grain.bounded(16));
-                line[x] = qRgb((x * 200 / size.width() + noise) % 256, (y * 200 / size.height() + noise) % 256,
-                               ((x + y) * 100 / size.width() + 2 * noise) % 256);
-            }
-        }
-        image.setText(QStringLiteral("Comment"), QStringLiteral("surabe-benchmark-photo-bytes-change"));
+        QImage image = Photo(size);
+        image.setText(QStringLiteral("Comment"), QString::fromLatin1(kChangeable));
         QImageWriter writer(path, format);
         writer.setQuality(90);
         if (!writer.write(image))
@@ -90,6 +104,72 @@ qsizetype WritePhoto(const QString &path, QSize size, const char *format)
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     return file.read(1 << 16).indexOf("surabe-benchmark-photo");
+}
+
+qsizetype WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return -1;
+    return bytes.indexOf("surabe-benchmark-photo");
+}
+
+// The photo as a phone writes it: stored on its side (EXIF orientation 6) in Display P3's numbers,
+// with the profile that says so, and a comment.
+qsizetype WritePhonePhoto(const QString &path, QSize seen)
+{
+    const QImage stored = InDisplayP3(Photo(seen).transformed(QTransform().rotate(-90)));
+    return WriteBytes(path, JpegWith(stored, {{0xe1, QByteArray("Exif\0\0", 6) + ExifBlock(6, false)},
+                                              {0xe2, QByteArray("ICC_PROFILE\0\1\1", 14) + Saved(DisplayP3())},
+                                              {0xfe, kChangeable}}, 90));
+}
+
+// The photo as a lossy WebP, an XMP chunk of its own before the picture.
+qsizetype WriteWebpPhoto(const QString &path, QSize size)
+{
+    const QImage photo = Photo(size);
+    return WriteBytes(path, Riff(RiffChunk("VP8X", Le(0x04, 4) + Le(quint32(size.width() - 1), 3) + Le(quint32(size.height() - 1), 3)) +
+                                 RiffChunk("XMP ", kChangeable) + WebpImageChunks(photo, false, 90)));
+}
+
+// A plain decode of the whole WebP by libwebp, as Qt's readers decode the other formats.
+bool DecodeWebp(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    int width = 0, height = 0;
+    uint8_t *pixels = WebPDecodeBGRA(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), &width, &height);
+    WebPFree(pixels);
+    return pixels != nullptr;
+}
+
+// How far the game's picture at `wanted` stands from the exact area average of the full decode,
+// made sRGB and turned at its full size: the largest and the mean difference of a channel.
+void PrintAccuracy(const char *what, const QString &path, QSize wanted)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage full = reader.read();
+    if (full.colorSpace().isValid() && full.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        full.convertToColorSpace(QColorSpace::SRgb);
+    const QImage exact = surabe::AreaAveraged(full.convertToFormat(QImage::Format_RGB32), wanted);
+    const QImage game = surabe::ReadPictureFile(path, wanted).image;
+    if (exact.size() != game.size()) {
+        std::printf("%s: sizes differ\n", what);
+        return;
+    }
+    int most = 0;
+    double sum = 0;
+    for (int y = 0; y < game.height(); ++y)
+        for (int x = 0; x < game.width(); ++x)
+            for (int shift : {0, 8, 16}) {
+                const int d = std::abs(int((game.pixel(x, y) >> shift) & 0xff) - int((exact.pixel(x, y) >> shift) & 0xff));
+                most = std::max(most, d);
+                sum += d;
+            }
+    std::printf("%-58s largest %3d, mean %.2f levels\n", what, most, sum / (3.0 * game.width() * game.height()));
 }
 
 // The floor: the file's bytes read once, from first to last, through a buffer of the game's.
@@ -141,6 +221,7 @@ struct Picture {
     qsizetype changedAt = 0; // each first game finds the byte 4 × its run after it changed
     double firstGameTarget = 0, repeatedGameTarget = 0; // ratios to the floor
     double decodeTarget = 0; // the first game's ratio to a plain decode
+    std::function<bool(const QString &)> plainDecode; // Qt's reader where not set
 };
 
 struct Figures {
@@ -167,7 +248,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
-        pictures << Picture{path, QStringLiteral("%1 x %2, 24-bit BMP").arg(size.width()).arg(size.height()), 700, 54, 2.5, 1.5};
+        pictures << Picture{path, QStringLiteral("%1 x %2, 24-bit BMP").arg(size.width()).arg(size.height()), 700, 54, 2.5, 1.5, 0, {}};
     }
     const QString shortRows = dir.filePath(QStringLiteral("short-rows.bmp"));
     if (!WriteShortRowsBitmap(shortRows)) {
@@ -183,11 +264,23 @@ int main(int argc, char *argv[])
         }
         const bool jpeg = qstrcmp(format, "jpg") == 0;
         pictures << Picture{path, QStringLiteral("6000 x 4000 photo, %1 (%2 MB)").arg(jpeg ? "JPEG" : "PNG").arg(QFileInfo(path).size() / 1e6, 0, 'f', 1),
-                            700, changedAt, 0, 0, jpeg ? 0.3 : 1.0};
+                            700, changedAt, 0, 0, jpeg ? 0.3 : 1.0, {}};
     }
+    const QString phone = dir.filePath(QStringLiteral("phone.jpg"));
+    const QString webp = dir.filePath(QStringLiteral("photo.webp"));
+    const qsizetype phoneChangedAt = WritePhonePhoto(phone, QSize(4000, 6000));
+    const qsizetype webpChangedAt = WriteWebpPhoto(webp, QSize(6000, 4000));
+    if (phoneChangedAt < 0 || webpChangedAt < 0) {
+        std::fprintf(stderr, "cannot write the phone's photos\n");
+        return 1;
+    }
+    pictures << Picture{phone, QStringLiteral("6000 x 4000 JPEG, Display P3, on its side (orientation 6) (%1 MB)").arg(QFileInfo(phone).size() / 1e6, 0, 'f', 1),
+                        700, phoneChangedAt, 0, 0, 0.3, {}};
+    pictures << Picture{webp, QStringLiteral("6000 x 4000 photo, lossy WebP (%1 MB); plain decode by libwebp").arg(QFileInfo(webp).size() / 1e6, 0, 'f', 1),
+                        700, webpChangedAt, 0, 0, 0.3, DecodeWebp};
     // At the largest board anyone plays: 7 blocks of 4000 twips.
     pictures << Picture{shortRows, QStringLiteral("4368 x 1048576, RLE8, a pixel and an end of row each row (4 MB), blocks of 4000 twips"),
-                        4000, 54 + 8 + 1, 0, 0};
+                        4000, 54 + 8 + 1, 0, 0, 0, {}};
 
     surabe::GameState state;
     surabe::MainWindow window(state);
@@ -238,10 +331,15 @@ int main(int argc, char *argv[])
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
             timer.start();
-            QImageReader reader(pictures[p].path);
-            const QImage image = reader.read();
+            bool decoded = false;
+            if (pictures[p].plainDecode) {
+                decoded = pictures[p].plainDecode(pictures[p].path);
+            } else {
+                QImageReader reader(pictures[p].path);
+                decoded = !reader.read().isNull();
+            }
             const qint64 elapsed = timer.nsecsElapsed();
-            if (image.isNull())
+            if (!decoded)
                 break; // Qt's own reader refuses what a run-length stream covers in two bytes
             figures[p].decode = Best(figures[p].decode, elapsed);
         }
@@ -273,5 +371,23 @@ int main(int argc, char *argv[])
         std::printf("peak memory of the new games:  %8.1f MB above the idle window%s\n\n", f.peak,
                     picture.blockSize == 700 ? " (target <= 10.0 MB)" : "");
     }
+
+    // How near the board of a reduced decode, made sRGB at the board's size, stands to the full
+    // decode made sRGB at its own: at the 7x7 board of blocks of 700 twips.
+    const QSize board(327, 327);
+    std::printf("the board against the full decode's exact average, at %dx%d:\n", board.width(), board.height());
+    PrintAccuracy("6000 x 4000 JPEG photo", dir.filePath(QStringLiteral("photo.jpg")), board);
+    PrintAccuracy("the same in Display P3 on its side, made sRGB at the board's size", phone, board);
+    QImage stripes(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, (x / 2) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QString stripesPath = dir.filePath(QStringLiteral("stripes.jpg"));
+    stripes.save(stripesPath, "JPEG", 90);
+    PrintAccuracy("6000 x 4000 JPEG of stripes two pixels wide", stripesPath, board);
+    QImage odd = Photo(QSize(1283, 961));
+    const QString oddPath = dir.filePath(QStringLiteral("odd.jpg"));
+    odd.save(oddPath, "JPEG", 90);
+    PrintAccuracy("1283 x 961 JPEG photo (a quarter is 320.75 pixels wide)", oddPath, QSize(60, 60));
     return 0;
 }

@@ -2,6 +2,8 @@
 // exact where the decoder works at a reduced scale.
 #include "AreaAverage.h"
 #include "BoardPicture.h"
+#include "ContentHash.h"
+#include "PhotoFixtures.h"
 #include "PictureFile.h"
 
 #include <QBuffer>
@@ -9,32 +11,16 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <lcms2.h>
-#include <webp/encode.h>
-#include <zlib.h>
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace surabe {
 
 namespace {
 
-QByteArray Le(quint32 value, int bytes)
-{
-    QByteArray out;
-    for (int i = 0; i < bytes; ++i)
-        out += char((value >> (8 * i)) & 0xff);
-    return out;
-}
-
-QByteArray Be(quint32 value, int bytes)
-{
-    QByteArray out;
-    for (int i = bytes - 1; i >= 0; --i)
-        out += char((value >> (8 * i)) & 0xff);
-    return out;
-}
+using namespace fixtures;
 
 DecodedPicture Read(const QByteArray &bytes, QSize wanted)
 {
@@ -44,141 +30,70 @@ DecodedPicture Read(const QByteArray &bytes, QSize wanted)
     return ReadPicture(buffer, bytes.size(), wanted);
 }
 
-QByteArray SavedByQt(const QImage &image, const char *format, int quality = 100)
+// A printer's profile of an odd press, whose cyan ink takes green away and magenta red (the other
+// way round from what a JPEG's inks mean without a profile): its colour at every corner of the
+// inks, for Little CMS to interpolate between.
+Profile SwappedInks()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
-}
-
-// A TIFF block as EXIF brings it, its first directory holding the orientation alone.
-QByteArray ExifBlock(int orientation, bool bigEndian)
-{
-    auto n = [bigEndian](quint32 value, int bytes) { return bigEndian ? Be(value, bytes) : Le(value, bytes); };
-    return QByteArray(bigEndian ? "MM" : "II") + n(42, 2) + n(8, 4) + n(1, 2) + n(0x0112, 2) + n(3, 2) + n(1, 4) +
-           n(quint32(orientation), 2) + n(0, 2) + n(0, 4);
-}
-
-// A JPEG with marker segments of its own put right after its start.
-QByteArray JpegWith(const QImage &image, const QList<QPair<int, QByteArray>> &segments)
-{
-    QByteArray jpeg = SavedByQt(image, "JPEG");
-    QByteArray inserted;
-    for (const auto &[marker, data] : segments)
-        inserted += char(0xff) + QByteArray(1, char(marker)) + Be(quint32(data.size() + 2), 2) + data;
-    return jpeg.insert(2, inserted);
-}
-
-QByteArray PngChunk(const QByteArray &type, const QByteArray &data)
-{
-    const QByteArray body = type + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()));
-    return Be(quint32(data.size()), 4) + body + Be(quint32(crc), 4);
-}
-
-// A PNG with chunks of its own put right after its header.
-QByteArray PngWith(const QImage &image, const QByteArray &chunks)
-{
-    QByteArray png = SavedByQt(image, "PNG");
-    return png.insert(8 + 25, chunks);
-}
-
-QByteArray IccpChunk(const QByteArray &profile)
-{
-    uLongf size = compressBound(uLong(profile.size()));
-    QByteArray packed(qsizetype(size), '\0');
-    compress(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(profile.constData()),
-             uLong(profile.size()));
-    return PngChunk("iCCP", QByteArray("P3", 3) + QByteArray(1, '\0') + packed.left(qsizetype(size)));
-}
-
-QByteArray RiffChunk(const QByteArray &tag, const QByteArray &data)
-{
-    return tag + Le(quint32(data.size()), 4) + data + (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
-}
-
-// The chunks of libwebp's picture (what follows RIFF, its size, WEBP and any VP8X).
-QByteArray WebpImageChunks(const QImage &image, bool lossless)
-{
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    uint8_t *out = nullptr;
-    const size_t size = lossless ? WebPEncodeLosslessBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), &out)
-                                 : WebPEncodeBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), 95, &out);
-    QByteArray chunks(reinterpret_cast<const char *>(out), qsizetype(size));
-    WebPFree(out);
-    chunks.remove(0, 12);
-    if (chunks.startsWith("VP8X"))
-        chunks.remove(0, 18);
-    return chunks;
-}
-
-QByteArray Riff(const QByteArray &chunks)
-{
-    return "RIFF" + Le(quint32(chunks.size() + 4), 4) + "WEBP" + chunks;
-}
-
-// A WebP in the extended format: its canvas, its profile before the picture, its EXIF after.
-QByteArray WebpWith(const QImage &image, bool lossless, const QByteArray &profile, const QByteArray &exif)
-{
-    const quint32 flags = (profile.isEmpty() ? 0 : 0x20) | (image.hasAlphaChannel() ? 0x10 : 0) | (exif.isEmpty() ? 0 : 0x08);
-    QByteArray chunks = RiffChunk("VP8X", Le(flags, 4) + Le(quint32(image.width() - 1), 3) + Le(quint32(image.height() - 1), 3));
-    if (!profile.isEmpty())
-        chunks += RiffChunk("ICCP", profile);
-    chunks += WebpImageChunks(image, lossless);
-    if (!exif.isEmpty())
-        chunks += RiffChunk("EXIF", exif);
-    return Riff(chunks);
-}
-
-// An animation of two frames on its canvas: the first at `place`, the second over all of it.
-QByteArray WebpAnimation(QSize canvas, const QImage &first, QPoint place, const QImage &second)
-{
-    auto frame = [](const QImage &image, QPoint at) {
-        return RiffChunk("ANMF", Le(quint32(at.x() / 2), 3) + Le(quint32(at.y() / 2), 3) + Le(quint32(image.width() - 1), 3) +
-                                     Le(quint32(image.height() - 1), 3) + Le(100, 3) + QByteArray(1, '\0') +
-                                     WebpImageChunks(image, true));
-    };
-    return Riff(RiffChunk("VP8X", Le(0x12, 4) + Le(quint32(canvas.width() - 1), 3) + Le(quint32(canvas.height() - 1), 3)) +
-                RiffChunk("ANIM", Le(0xff00ff00u, 4) + Le(0, 2)) + frame(first, place) + frame(second, QPoint()));
-}
-
-using Profile = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
-
-QByteArray Saved(const Profile &profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile.get(), nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
-    return bytes;
-}
-
-// Display P3 as phones embed it: P3's primaries, D65, sRGB's curve.
-Profile DisplayP3()
-{
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
-    const cmsFloat64Number srgbCurve[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
-    cmsToneCurve *curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
-    cmsToneCurve *curves[3] = {curve, curve, curve};
-    Profile profile(cmsCreateRGBProfile(&white, &primaries, curves), cmsCloseProfile);
-    cmsFreeToneCurve(curve);
+    Profile profile(cmsCreateProfilePlaceholder(nullptr), cmsCloseProfile);
+    cmsSetProfileVersion(profile.get(), 4.3);
+    cmsSetDeviceClass(profile.get(), cmsSigOutputClass);
+    cmsSetColorSpace(profile.get(), cmsSigCmykData);
+    cmsSetPCS(profile.get(), cmsSigLabData);
+    const Profile srgb(cmsCreate_sRGBProfile(), cmsCloseProfile);
+    const Profile lab(cmsCreateLab4Profile(nullptr), cmsCloseProfile);
+    cmsHTRANSFORM toLab = cmsCreateTransform(srgb.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
+    cmsUInt16Number table[16 * 3];
+    for (int corner = 0; corner < 16; ++corner) { // cyan varies slowest
+        const int c = corner >> 3 & 1, m = corner >> 2 & 1, y = corner >> 1 & 1, k = corner & 1;
+        const double rgb[3] = {double((1 - m) * (1 - k)), double((1 - c) * (1 - k)), double((1 - y) * (1 - k))};
+        cmsCIELab colour;
+        cmsDoTransform(toLab, rgb, &colour, 1);
+        cmsFloat2LabEncoded(table + 3 * corner, &colour);
+    }
+    cmsDeleteTransform(toLab);
+    cmsPipeline *pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+    // As an A-to-B table holds it: curves (here none), the table, curves.
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocCLut16bit(nullptr, 2, 4, 3, table));
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(profile.get(), cmsSigAToB0Tag, pipeline);
+    cmsPipelineFree(pipeline);
     return profile;
 }
 
-// sRGB colours as Display P3 stores them.
-QImage InDisplayP3(const QImage &srgb)
+// A CMYK JPEG of one colour as Adobe's programs write it, each ink stored inverted.
+QByteArray CmykJpeg(QSize size, const std::array<uchar, 4> &inks, const QByteArray &profile)
 {
-    const Profile from(cmsCreate_sRGBProfile(), cmsCloseProfile);
-    const Profile to = DisplayP3();
-    cmsHTRANSFORM transform = cmsCreateTransform(from.get(), TYPE_BGRA_8, to.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
-    QImage stored = srgb.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < stored.height(); ++y)
-        cmsDoTransform(transform, stored.scanLine(y), stored.scanLine(y), cmsUInt32Number(stored.width()));
-    cmsDeleteTransform(transform);
-    return stored;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *out = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &out, &length);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    if (!profile.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET *>(profile.constData()), unsigned(profile.size()));
+    std::vector<JSAMPLE> row(size_t(size.width()) * 4);
+    for (int x = 0; x < size.width(); ++x)
+        for (int k = 0; k < 4; ++k)
+            row[size_t(4 * x + k)] = JSAMPLE(255 - inks[size_t(k)]);
+    for (int y = 0; y < size.height(); ++y) {
+        JSAMPROW start = row.data();
+        jpeg_write_scanlines(&info, &start, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(length));
+    std::free(out);
+    return bytes;
 }
 
 QImage Filled(QSize size, QRgb colour)
@@ -327,6 +242,11 @@ private slots:
         QTest::newRow("grey JPEG, linear grey profile")
             << JpegWith(grey, {{0xe2, QByteArray("ICC_PROFILE\0", 12) + char(1) + char(1) + Saved(linearGrey)}})
             << qRgb(128, 128, 128) << qRgb(188, 188, 188) << 2;
+        // Full cyan ink: cyan without a profile, what the press's profile says with one.
+        const QByteArray cyan = CmykJpeg(QSize(16, 16), {255, 0, 0, 0}, {});
+        QTest::newRow("CMYK JPEG without a profile") << cyan << qRgb(0, 255, 255) << qRgb(0, 255, 255) << 2;
+        QTest::newRow("CMYK JPEG, the press's profile")
+            << CmykJpeg(QSize(16, 16), {255, 0, 0, 0}, Saved(SwappedInks())) << qRgb(0, 255, 255) << qRgb(255, 0, 255) << 4;
         QTest::newRow("PNG, gamma 1") << PngWith(Filled(QSize(8, 8), qRgb(128, 128, 128)), PngChunk("gAMA", Be(100000, 4)))
                                       << qRgb(128, 128, 128) << qRgb(188, 188, 188) << 2;
         // sRGB said outright outweighs a gamma beside it.
@@ -503,6 +423,65 @@ private slots:
         QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
         const QImage board = ScaleToBoard(read.image, QSize(8, 8), 1.0).toImage();
         QCOMPARE(Colour(board.pixel(4, 4)), Colour(qRgb(255, 255, 255)));
+    }
+
+    // The same pixels from the same file on every system the game is built for: the decoders,
+    // the colour conversion and the turns are the same code everywhere.
+    void theSamePhotosOnEverySystem_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shrunk"); // at 60 × 60
+        QTest::addColumn<QString>("whole");  // at its own size
+        QImage photo(150, 100, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5 + x * x / 40) % 256, (x * y / 30) % 256));
+        QImage translucent = photo.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < translucent.height(); ++y)
+            for (int x = 0; x < translucent.width(); ++x)
+                translucent.setPixel(x, y, (translucent.pixel(x, y) & 0xffffff) | (quint32((x + y) % 256) << 24));
+        const QByteArray p3 = Saved(DisplayP3());
+        QTest::newRow("JPEG, Display P3, orientation 6")
+            << JpegWith(photo, {{0xe1, QByteArray("Exif\0\0", 6) + ExifBlock(6, false)},
+                               {0xe2, QByteArray("ICC_PROFILE\0\1\1", 14) + p3}}, 90)
+            << "60x60 fbf93d97d25e38c3" << "100x150 3f05a3f57108dc83";
+        QTest::newRow("PNG, Display P3, orientation 7") << PngWith(photo, IccpChunk(p3) + PngChunk("eXIf", ExifBlock(7, true)))
+                                                        << "60x60 e79be18e5ce6e838" << "100x150 6f7962ea92387cc0";
+        // Lossy pictures as a file of their own, not made here: another version of the encoder
+        // would code them otherwise. 48 × 32, translucent, coded by libwebp 1.2.4 at quality 60.
+        const QByteArray lossyWithAlpha = QByteArray::fromHex(
+            "524946462a02000057454250565038580a000000100000002f00001f0000414c50481f000000091f201020439cb81311"
+            "8107336ddb58e5188d3fa39d11fd0fae1aa00a3c1a0056503820e4010000100c009d012a300020003eb14a9a49a72422"
+            "21301aad50e016096c00ac32848457aaf98253bae245c6101b713c5cbd703a203fa0758ef3eefb12fed97a30561042ce"
+            "c40f682f626a830e807cb0c2b293bd641e684bfc2ecac8e13c0a39a429b069b3758b3d316f2a0800feff3a41f8318acf"
+            "0f77e0f7a75f964da4377d7c5d05ddd62c049176cf0068d3a335b99fe5d18ca80af33ccdf23f6336834f38d2bd222b18"
+            "e737a907715515067fa8873294099bba9919ca13c81702b06e40ad9688cd5d63c7104048df5ae04a9b00f6ae15e3e772"
+            "2cd98a1543d972c4bc81ec13622f07e5136393b3a35141797cb5dd29c4003fd2d056c8a50e139613e29ff7d553b3b417"
+            "9f1f223b5e4fa4bec37f6dae8eabdedfd82fc14c7fc63c1e4cf80a8d0ed61bd9b1c5fec661ebbeb5a2ea4e52960183ef"
+            "864306a5138ff3026a193c7491f1a85f567946835a3229da7c9856140069f8ff340e23602a48ecee177c733a8b3f54d2"
+            "e490e4af96955205090b3ffea0b756e7b805b34463c689ea5c1fc4a3d82606569d4f2a87150e1e4f28aff45dd4cdc3c0"
+            "97210094c3f0536b5441c306d09cec98bd005a4204a06ff5290dc0b03c4ed31dc8ec892b45e3b2a19b49a48d5ea654aa"
+            "df8eb1ef1883643d48ad6106f642ff9aa08f6e6e36c8116ebf45245f6ad9a7ca0000");
+        QTest::newRow("WebP, lossy with alpha") << lossyWithAlpha << "48x32 7f3420c531828641" << "48x32 7f3420c531828641";
+        QTest::newRow("WebP, lossless with alpha, orientation 8") << WebpWith(translucent, true, {}, ExifBlock(8, false))
+                                                                  << "60x60 a2b67389b049b427" << "100x150 74098446f77105a8";
+    }
+
+    void theSamePhotosOnEverySystem()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shrunk);
+        QFETCH(QString, whole);
+        auto fingerprint = [&file](QSize wanted) {
+            const DecodedPicture read = Read(file, wanted);
+            if (!read.problem.isEmpty())
+                return QStringLiteral("refused: ") + read.problem;
+            const QImage &image = read.image;
+            return QStringLiteral("%1x%2 %3").arg(image.width()).arg(image.height())
+                .arg(Fingerprint(QByteArrayView(image.constBits(), image.sizeInBytes())), 16, 16, QLatin1Char('0'));
+        };
+        QCOMPARE(fingerprint(QSize(60, 60)), shrunk);
+        QCOMPARE(fingerprint(QSize(1000, 1000)), whole);
     }
 };
 

@@ -1,6 +1,7 @@
 // Writes the fuzzers' seed corpora: settings files, typed numbers, and pictures of every depth
 // and compression, valid and slightly broken.
 #include "BitmapFixtures.h"
+#include "PhotoFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,5 +92,19 @@ int main(int argc, char **argv)
     Write(pictures, QStringLiteral("progressive.jpg"), SavedByQt(Gradient(20, 12, QImage::Format_RGB32), "JPEG", -1, true));
     Write(pictures, QStringLiteral("cut.png"), SavedByQt(Gradient(9, 7, QImage::Format_RGB32), "PNG").chopped(30));
     Write(pictures, QStringLiteral("cut.jpg"), SavedByQt(Gradient(17, 9, QImage::Format_RGB32), "JPEG").chopped(40));
+    // Photos as phones and browsers write them: turned by EXIF, in Display P3, WebP of each kind.
+    const QByteArray p3 = Saved(DisplayP3());
+    const QByteArray exif = ExifBlock(6, false);
+    const QImage photo = Gradient(12, 10, QImage::Format_RGB32);
+    const QImage translucent = Gradient(6, 4, QImage::Format_ARGB32);
+    Write(pictures, QStringLiteral("phone.jpg"),
+          JpegWith(photo, {{0xe1, QByteArray("Exif\0\0", 6) + exif}, {0xe2, QByteArray("ICC_PROFILE\0\1\1", 14) + p3}}));
+    Write(pictures, QStringLiteral("phone.png"), PngWith(photo, IccpChunk(p3) + PngChunk("eXIf", ExifBlock(8, true))));
+    Write(pictures, QStringLiteral("gamma.png"), PngWith(photo, PngChunk("gAMA", Be(100000, 4))));
+    Write(pictures, QStringLiteral("lossy.webp"), Riff(WebpImageChunks(photo, false)));
+    Write(pictures, QStringLiteral("lossless.webp"), Riff(WebpImageChunks(photo, true)));
+    Write(pictures, QStringLiteral("phone.webp"), WebpWith(translucent, false, p3, exif));
+    Write(pictures, QStringLiteral("animation.webp"), WebpAnimation(QSize(8, 6), translucent, QPoint(2, 2), photo.copy(0, 0, 8, 6)));
+    Write(pictures, QStringLiteral("cut.webp"), Riff(WebpImageChunks(photo, false)).chopped(20));
     return 0;
 }
