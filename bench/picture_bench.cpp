@@ -133,27 +133,38 @@ qsizetype WriteWebpPhoto(const QString &path, QSize size)
 }
 
 // A plain decode of the whole WebP by libwebp, as Qt's readers decode the other formats.
-bool DecodeWebp(const QString &path)
+QImage DecodedWebp(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return QImage();
     const QByteArray bytes = file.readAll();
     int width = 0, height = 0;
     uint8_t *pixels = WebPDecodeBGRA(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), &width, &height);
-    WebPFree(pixels);
-    return pixels != nullptr;
+    if (!pixels)
+        return QImage();
+    return QImage(pixels, width, height, QImage::Format_ARGB32, WebPFree, pixels);
+}
+
+bool DecodeWebp(const QString &path)
+{
+    return !DecodedWebp(path).isNull();
 }
 
 // How far the game's picture at `wanted` stands from the exact area average of the full decode,
 // made sRGB and turned at its full size: the largest and the mean difference of a channel.
 void PrintAccuracy(const char *what, const QString &path, QSize wanted)
 {
+    // Made sRGB before it is turned: a turned image keeps no colour space.
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage full = reader.read();
+    reader.setAutoTransform(false);
+    QImage full = path.endsWith(QStringLiteral(".webp")) ? DecodedWebp(path) : reader.read();
     if (full.colorSpace().isValid() && full.colorSpace() != QColorSpace(QColorSpace::SRgb))
         full.convertToColorSpace(QColorSpace::SRgb);
+    const QImageIOHandler::Transformations turns = reader.transformation();
+    full = full.mirrored(turns & QImageIOHandler::TransformationMirror, turns & QImageIOHandler::TransformationFlip);
+    if (turns & QImageIOHandler::TransformationRotate90)
+        full = full.transformed(QTransform().rotate(90));
     const QImage exact = surabe::AreaAveraged(full.convertToFormat(QImage::Format_RGB32), wanted);
     const QImage game = surabe::ReadPictureFile(path, wanted).image;
     if (exact.size() != game.size()) {
@@ -377,7 +388,7 @@ int main(int argc, char *argv[])
     const QSize board(327, 327);
     std::printf("the board against the full decode's exact average, at %dx%d:\n", board.width(), board.height());
     PrintAccuracy("6000 x 4000 JPEG photo", dir.filePath(QStringLiteral("photo.jpg")), board);
-    PrintAccuracy("the same in Display P3 on its side, made sRGB at the board's size", phone, board);
+    PrintAccuracy("the same in Display P3 on its side, made sRGB as its rows come", phone, board);
     QImage stripes(6000, 4000, QImage::Format_RGB32);
     for (int y = 0; y < stripes.height(); ++y)
         for (int x = 0; x < stripes.width(); ++x)
@@ -385,6 +396,7 @@ int main(int argc, char *argv[])
     const QString stripesPath = dir.filePath(QStringLiteral("stripes.jpg"));
     stripes.save(stripesPath, "JPEG", 90);
     PrintAccuracy("6000 x 4000 JPEG of stripes two pixels wide", stripesPath, board);
+    PrintAccuracy("6000 x 4000 lossy WebP, shrunk by libwebp to twice the board", webp, board);
     QImage odd = Photo(QSize(1283, 961));
     const QString oddPath = dir.filePath(QStringLiteral("odd.jpg"));
     odd.save(oddPath, "JPEG", 90);

@@ -12,6 +12,7 @@ export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 export JSIMD_FORCENONE=1
 memcheck=(valgrind --error-exitcode=1 --leak-check=no --track-origins=yes --quiet)
 "${memcheck[@]}" "$build/tests/picture_test"
+"${memcheck[@]}" "$build/tests/photo_test"
 "${memcheck[@]}" "$build/tests/mainwindow_test" unreadablePictureGivesANumberedBoard solvedBoardShowsThePreviewPixelForPixel
 
 "$build/tests/fuzz/make_seeds" "$build/seeds" >/dev/null

@@ -444,9 +444,9 @@ private slots:
         QTest::newRow("JPEG, Display P3, orientation 6")
             << JpegWith(photo, {{0xe1, QByteArray("Exif\0\0", 6) + ExifBlock(6, false)},
                                {0xe2, QByteArray("ICC_PROFILE\0\1\1", 14) + p3}}, 90)
-            << "60x60 fbf93d97d25e38c3" << "100x150 3f05a3f57108dc83";
+            << "60x60 e0f1ae3c2f83ac49" << "100x150 3f05a3f57108dc83";
         QTest::newRow("PNG, Display P3, orientation 7") << PngWith(photo, IccpChunk(p3) + PngChunk("eXIf", ExifBlock(7, true)))
-                                                        << "60x60 e79be18e5ce6e838" << "100x150 6f7962ea92387cc0";
+                                                        << "60x60 4bb8aedbdd2f73d0" << "100x150 6f7962ea92387cc0";
         // Lossy pictures as a file of their own, not made here: another version of the encoder
         // would code them otherwise. 48 × 32, translucent, coded by libwebp 1.2.4 at quality 60.
         const QByteArray lossyWithAlpha = QByteArray::fromHex(

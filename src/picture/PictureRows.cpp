@@ -19,13 +19,25 @@ bool PictureRows::Start(const RowsShape &shape)
         Refuse(messages::TooLarge(shape.size.width(), shape.size.height()));
         return false;
     }
+    const int bytesPerPixel = shape.bytes == RowBytes::Bgr ? 3 : 4;
     if (!alpha_)
-        opaqueRows_.emplace(fold_, shape.width, shape.bytes == RowBytes::Bgr ? 3 : 4);
+        opaqueRows_.emplace(fold_, shape.width, bytesPerPixel);
+    // The colours are made sRGB as the rows come, before they are averaged, so that the board is
+    // the average of the colours shown. (Made sRGB at the board's size it would cost less, some
+    // 14 ms of a 6000 × 4000 photo's 110, and differ little on photos.)
+    colours_.Prepare(bytesPerPixel);
+    if (colours_.Converts())
+        converted_.resize(size_t(shape.width) * size_t(bytesPerPixel));
     return true;
 }
 
 void PictureRows::AddRow(const uchar *row)
 {
+    if (colours_.Converts()) {
+        std::copy(row, row + converted_.size(), converted_.begin());
+        colours_.ConvertRow(converted_.data(), width_);
+        row = converted_.data();
+    }
     if (opaqueRows_)
         return opaqueRows_->AddRow(row);
     // Blue, green, red, alpha: a QRgb in memory.
@@ -45,11 +57,8 @@ DecodedPicture PictureRows::Finish(FileBlocks &blocks, bool whole, qsizetype use
     blocks.Finish(usedOfLast);
     if (Refused())
         return {QImage(), problem_};
-    // The small picture is made sRGB and turned: the area average of each is the same as that of
-    // the whole picture made so, but for the colours' rounding.
-    QImage picture = fold_.Result();
-    colours_.Convert(picture);
-    picture = Oriented(picture, orientation_);
+    // The small picture is turned: the area average commutes with turns and mirrors.
+    QImage picture = Oriented(fold_.Result(), orientation_);
     // An orientation learnt after the rows, where the board is not square, is met at the end.
     const QSize seen = SwapsSides(orientation_) ? Target(size_).transposed() : Target(size_);
     if (picture.size() != seen)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace surabe {
 
@@ -18,7 +19,7 @@ class FileBlocks;
 
 // A row's bytes: blue, green and red a pixel; the same and a fourth byte that is no alpha;
 // or blue, green, red and alpha.
-enum class RowBytes { Bgr = 3, Bgrx = 4, Bgra = 4 + 256 };
+enum class RowBytes { Bgr, Bgrx, Bgra };
 
 // The rows a decoder makes of a picture stored `size` large: `width` × `height` of them, which
 // a decoder working at a reduced scale makes fewer, the picture's edge then given by `extent`.
@@ -31,7 +32,7 @@ struct RowsShape {
 
 // A format's reader says what its file tells of the picture (its orientation, its colours),
 // starts the rows, adds them first to last, and ends with Finish: the picture at the wanted
-// size as it is seen, turned and in sRGB, or why there is none.
+// size in sRGB and turned to be seen as the camera held it, or why there is none.
 class PictureRows {
 public:
     explicit PictureRows(QSize wanted) : wanted_(wanted) {}
@@ -68,6 +69,7 @@ private:
     bool alpha_ = false;
     AreaAverage fold_;
     std::optional<BgrRowFold> opaqueRows_;
+    std::vector<uchar> converted_; // a row made sRGB
     QString problem_;
 };
 

@@ -7,34 +7,16 @@ namespace surabe {
 
 namespace {
 
-using Profile = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
-
-// Blue, green, red and alpha as QImage holds RGB32 and ARGB32 in memory; grey read from the
-// blue byte, the other three passed over.
-constexpr cmsUInt32Number kBgra = TYPE_BGRA_8;
-constexpr cmsUInt32Number kGreyInBgra = COLORSPACE_SH(PT_GRAY) | CHANNELS_SH(1) | BYTES_SH(1) | EXTRA_SH(3);
-
-// The transform from the profile into sRGB, in place where the pixels are RGB32 or ARGB32 (their
-// fourth byte left as it is); none where the profile does not describe the pixels.
-std::shared_ptr<void> ToSrgb(const Profile &profile, PixelColours colours)
+std::shared_ptr<void> Owned(cmsHPROFILE profile)
 {
-    if (!profile)
-        return nullptr;
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile.get());
-    const bool fits = (colours == PixelColours::Rgb && space == cmsSigRgbData) ||
-                      (colours == PixelColours::Grey && space == cmsSigGrayData) ||
-                      (colours == PixelColours::InvertedCmyk && space == cmsSigCmykData);
-    if (!fits)
-        return nullptr;
-    const Profile srgb(cmsCreate_sRGBProfile(), cmsCloseProfile);
-    const cmsUInt32Number input = colours == PixelColours::InvertedCmyk ? TYPE_CMYK_8_REV
-                                  : colours == PixelColours::Grey      ? kGreyInBgra
-                                                                       : kBgra;
-    const cmsUInt32Number output = colours == PixelColours::InvertedCmyk ? TYPE_BGR_8 : kBgra;
+    return profile ? std::shared_ptr<void>(profile, cmsCloseProfile) : nullptr;
+}
+
+std::shared_ptr<void> Transform(const std::shared_ptr<void> &profile, cmsUInt32Number input, cmsUInt32Number output)
+{
+    const std::shared_ptr<void> srgb = Owned(cmsCreate_sRGBProfile());
     cmsHTRANSFORM transform = cmsCreateTransform(profile.get(), input, srgb.get(), output, INTENT_PERCEPTUAL, 0);
-    if (!transform)
-        return nullptr;
-    return std::shared_ptr<void>(transform, cmsDeleteTransform);
+    return transform ? std::shared_ptr<void>(transform, cmsDeleteTransform) : nullptr;
 }
 
 } // namespace
@@ -44,9 +26,22 @@ SrgbConversion SrgbConversion::FromProfile(QByteArrayView icc, PixelColours colo
     SrgbConversion conversion;
     if (icc.isEmpty())
         return conversion;
-    const Profile profile(cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size())), cmsCloseProfile);
-    conversion.transform_ = ToSrgb(profile, colours);
+    const std::shared_ptr<void> profile = Owned(cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size())));
+    if (!profile)
+        return conversion;
+    const cmsColorSpaceSignature space = cmsGetColorSpace(profile.get());
+    const bool fits = (colours == PixelColours::Rgb && space == cmsSigRgbData) ||
+                      (colours == PixelColours::Grey && space == cmsSigGrayData) ||
+                      (colours == PixelColours::InvertedCmyk && space == cmsSigCmykData);
+    if (!fits)
+        return conversion;
     conversion.colours_ = colours;
+    if (colours == PixelColours::InvertedCmyk) {
+        conversion.transform_ = Transform(profile, TYPE_CMYK_8_REV, TYPE_BGR_8);
+        if (!conversion.transform_)
+            return conversion;
+    }
+    conversion.profile_ = profile;
     return conversion;
 }
 
@@ -70,21 +65,30 @@ SrgbConversion SrgbConversion::FromGammaAndPrimaries(double gamma, const double 
     if (!curve)
         return conversion;
     cmsToneCurve *curves[3] = {curve.get(), curve.get(), curve.get()};
-    const Profile profile(cmsCreateRGBProfile(&white, &rgb, curves), cmsCloseProfile);
-    conversion.transform_ = ToSrgb(profile, PixelColours::Rgb);
+    conversion.profile_ = Owned(cmsCreateRGBProfile(&white, &rgb, curves));
     return conversion;
 }
 
-void SrgbConversion::Convert(QImage &image) const
+void SrgbConversion::Prepare(int bytesPerPixel)
 {
-    if (!transform_ || colours_ == PixelColours::InvertedCmyk)
+    if (!profile_ || colours_ == PixelColours::InvertedCmyk)
         return;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        return;
-    for (int y = 0; y < image.height(); ++y) {
-        uchar *line = image.scanLine(y);
-        cmsDoTransform(transform_.get(), line, line, cmsUInt32Number(image.width()));
-    }
+    // In place: grey is read from the blue byte, and the bytes after it are passed over; a fourth
+    // byte is left as it was.
+    const cmsUInt32Number extra = cmsUInt32Number(bytesPerPixel - 3);
+    const cmsUInt32Number output = extra ? TYPE_BGRA_8 : TYPE_BGR_8;
+    const cmsUInt32Number input = colours_ == PixelColours::Grey
+                                      ? COLORSPACE_SH(PT_GRAY) | CHANNELS_SH(1) | BYTES_SH(1) | EXTRA_SH(2 + extra)
+                                      : output;
+    transform_ = Transform(profile_, input, output);
+    if (!transform_)
+        profile_.reset();
+}
+
+void SrgbConversion::ConvertRow(uchar *row, qint64 width) const
+{
+    if (transform_ && colours_ != PixelColours::InvertedCmyk)
+        cmsDoTransform(transform_.get(), row, row, cmsUInt32Number(width));
 }
 
 void SrgbConversion::ConvertCmyk(const uchar *cmyk, uchar *bgr, qint64 width) const

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QImage>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -11,9 +11,9 @@ namespace surabe {
 // The colours a picture's pixels are in, as the decoder gives them.
 enum class PixelColours { Rgb, Grey, InvertedCmyk };
 
-// Turns a picture's colours into sRGB, the colours a screen is taken to show; or, where the
-// file says nothing or what it says cannot be used, leaves them as they are: a broken profile
-// never costs the player the picture.
+// Turns a picture's colours into sRGB, the colours a screen is taken to show, a row at a time as
+// the decoder makes them; or, where the file says nothing or what it says cannot be used, leaves
+// them as they are: a broken profile never costs the player the picture.
 class SrgbConversion {
 public:
     SrgbConversion() = default; // the picture is sRGB
@@ -24,14 +24,17 @@ public:
     // `primaries` is set, cHRM's white point and red, green and blue primaries as x, y pairs.
     static SrgbConversion FromGammaAndPrimaries(double gamma, const double *primaries);
 
-    bool Converts() const { return transform_ != nullptr; }
-    // A picture of RGB32 or ARGB32 pixels (alpha kept), in place. For grey pixels, red, green
-    // and blue are alike.
-    void Convert(QImage &image) const;
+    bool Converts() const { return profile_ != nullptr; }
+    // Makes ready for rows of blue, green and red bytes, `bytesPerPixel` 3 or 4 (a fourth byte,
+    // alpha or filler, is left as it is); for grey pixels the three are alike. Inks need nothing.
+    void Prepare(int bytesPerPixel);
+    // A row, in place.
+    void ConvertRow(uchar *row, qint64 width) const;
     // A row of inverted CMYK (as Adobe's JPEGs store it) into blue, green and red bytes.
     void ConvertCmyk(const uchar *cmyk, uchar *bgr, qint64 width) const;
 
 private:
+    std::shared_ptr<void> profile_;
     std::shared_ptr<void> transform_;
     PixelColours colours_ = PixelColours::Rgb;
 };

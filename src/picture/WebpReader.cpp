@@ -191,6 +191,11 @@ private:
         }
         config_.output.colorspace = alpha_ ? MODE_BGRA : MODE_BGR;
         config_.options.use_scaling = made != size;
+        // Shrunk, the picture shows nothing of the smoothing of its blocks' edges and of its colour
+        // planes, and the decoder is spared them; a second thread does what is left of the filtering.
+        config_.options.bypass_filtering = made != size;
+        config_.options.no_fancy_upsampling = made != size;
+        config_.options.use_threads = 1;
         config_.options.scaled_width = made.width();
         config_.options.scaled_height = made.height();
         const QSize rowsSize = frame ? canvas_ : made;
