@@ -18,15 +18,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <thread>
 
 namespace surabe {
 
@@ -106,6 +111,57 @@ struct Game {
         QTest::mouseRelease(target, button, {}, local);
     }
 };
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *watched, QEvent::Type type, int &count) : type_(type), count_(count)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count_ += event->type() == type_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int &count_;
+};
+
+// A picture read that lasts until the test lets it go on, or until it is told to stop; it says it
+// has read half the file meanwhile.
+struct SlowRead {
+    std::shared_ptr<std::atomic<bool>> goOn = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> sawStop = std::make_shared<std::atomic<bool>>(false);
+
+    // Without a window to answer, the read ends by itself after a few seconds: a test that
+    // misses the progress window fails rather than waits.
+    MainWindow::PictureReader Reader() const
+    {
+        QTimer::singleShot(5000, qApp, [goOn = goOn] { *goOn = true; });
+        return [goOn = goOn, sawStop = sawStop](const QString &path, BoardPictureCache::Read &read, ReadWatch *watch) {
+            watch->bytesRead = QFileInfo(path).size() / 2;
+            while (!*goOn && !watch->stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (watch->stop) {
+                *sawStop = true;
+                return;
+            }
+            BoardPictureCache::ReadFile(path, read, watch);
+        };
+    }
+};
+
+using Cells = std::array<Int16, kTileBoxCount + 1>;
+
+Cells BoardOf(const GameState &state)
+{
+    Cells cells{};
+    std::copy(std::begin(state.Board), std::begin(state.Board) + cells.size(), cells.begin());
+    return cells;
+}
 
 QStringList FileLines(const QByteArray &bytes)
 {
@@ -626,6 +682,98 @@ private slots:
         const QByteArray marks = QByteArray::fromHex("81488148814881488148814881488148");
         QCOMPARE(file, "29999\r\n29999\r\n29999\r\n29999\r\n29999\r\n\"" + marks + "\"\r\n\"" + marks + "\"\r\n\"" + marks +
                            "\"\r\n\"" + marks + "\"\r\n\"" + marks + "\"\r\n600\r\n120\r\n120\r\n2\r\n");
+    }
+
+    // A picture that takes long to read holds up nothing: the window goes on painting, after half
+    // a second a small window in Japanese shows how far the read has come, and its cancel button
+    // leaves the game in progress as it was, its clock going on.
+    void aLongReadShowsItsProgressAndMayBeCancelled()
+    {
+        Game game(SettingsBytes(1, 600, 120, 120));
+        game.Choose("GAMES");
+        QVERIFY(game.Timer()->isActive());
+        game.state.ElapsedSec = 7;
+        const Cells before = BoardOf(game.state);
+        const Int16 blank = game.state.BlankPos;
+        SlowRead slow;
+        game.window->SetPictureReader(slow.Reader());
+
+        int paints = 0;
+        EventCounter painted(game.Client(), QEvent::Paint, paints);
+        bool shownEarly = true, clockStopped = false;
+        QTimer::singleShot(250, game.window.get(), [&] {
+            shownEarly = QApplication::activeModalWidget() != nullptr;
+            clockStopped = !game.Timer()->isActive();
+            game.Client()->update();
+        });
+        QString title, label, button;
+        QImage bar;
+        AnswerNextModal([&](QWidget *modal) {
+            auto *progress = qobject_cast<QProgressDialog *>(modal);
+            QVERIFY(progress);
+            title = progress->windowTitle();
+            label = progress->labelText();
+            button = progress->findChild<QPushButton *>()->text();
+            QProgressBar *line = progress->findChild<QProgressBar *>();
+            QTRY_COMPARE(line->value(), 500);
+            bar = line->grab().toImage();
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        game.Choose("GAMES");
+        QVERIFY(waited.elapsed() >= 450);
+        QVERIFY(!shownEarly);
+        QVERIFY(clockStopped);
+        QVERIFY(paints > 0);
+        QCOMPARE(title, QStringLiteral("画像の読み込み"));
+        QCOMPARE(label, QStringLiteral("画像を読み込んでいます…"));
+        QCOMPARE(button, QStringLiteral("キャンセル"));
+        // Half the file read: the bar is filled on its left, not on its right.
+        QVERIFY(!bar.isNull());
+        const int middle = bar.height() / 2;
+        QVERIFY(bar.pixel(bar.width() / 5, middle) != bar.pixel(bar.width() * 4 / 5, middle));
+        QTRY_VERIFY(*slow.sawStop);
+        QVERIFY(BoardOf(game.state) == before);
+        QCOMPARE(game.state.BlankPos, blank);
+        QCOMPARE(game.state.ElapsedSec, Int16{7});
+        QVERIFY(game.Timer()->isActive());
+        QCOMPARE(game.VisibleBoxes(), 8);
+    }
+
+    // A long read that ends starts the game: its board, then its clock, from 0.
+    void aLongReadThatEndsStartsTheGame()
+    {
+        Game game(SettingsBytes(2, 600, 120, 120));
+        SlowRead slow;
+        game.window->SetPictureReader(slow.Reader());
+        AnswerNextModal([&](QWidget *) { *slow.goOn = true; });
+        game.Choose("GAMES");
+        QCOMPARE(game.state.BoardSize, Int16{4});
+        QCOMPARE(game.VisibleBoxes(), 15);
+        QVERIFY(game.Timer()->isActive());
+        QCOMPARE(game.state.ElapsedSec, Int16{0});
+        QVERIFY(!QApplication::activeModalWidget());
+        // The preview shows the picture read, not numbered tiles.
+        const QImage preview = game.Preview()->grab().toImage();
+        const QImage meant = ScaleToBoard(NoisyPicture(), game.Preview()->size(), game.Preview()->devicePixelRatioF()).toImage();
+        const QPoint middle(preview.width() / 2, preview.height() / 2);
+        QCOMPARE(preview.pixel(middle), meant.pixel(middle));
+        QVERIFY(!*slow.sawStop);
+    }
+
+    // Closing the window stops the read, and no game starts.
+    void closingTheWindowStopsTheRead()
+    {
+        Game game(SettingsBytes(1, 600, 120, 120));
+        SlowRead slow;
+        game.window->SetPictureReader(slow.Reader());
+        AnswerNextModal([&](QWidget *) { game.window->close(); });
+        game.Choose("GAMES");
+        QTRY_VERIFY(*slow.sawStop);
+        QVERIFY(!game.window->isVisible());
+        QCOMPARE(game.state.BoardSize, Int16{0});
+        QVERIFY(!game.Timer()->isActive());
     }
 
     void unreadablePictureGivesANumberedBoard_data()

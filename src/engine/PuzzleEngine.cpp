@@ -94,6 +94,11 @@ void PuzzleEngine::TileReleased()
     CheckSolved();
 }
 
+Int16 PuzzleEngine::NextBoardSize() const
+{
+    return BoardSizeForLevel(state_.Level, state_.BoardSize);
+}
+
 void PuzzleEngine::NewGame()
 {
     // The clock of a game in progress stops while the next one is set up: a message box of the

@@ -22,6 +22,8 @@ public:
     void TileReleased();
 
     void NewGame();
+    // The board size the next new game takes.
+    Int16 NextBoardSize() const;
     void ShuffleBoard();
     void CheckSolved();
 

@@ -9,15 +9,20 @@
 #include "ClearBestTimesDialog.h"
 #include "Colours.h"
 #include "ImageControl.h"
+#include "Pending.h"
 #include "PictureDialog.h"
 #include "SettingsDialog.h"
 #include "SettingsFile.h"
 #include "Twips.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QShortcut>
 #include <QTimer>
 
@@ -88,7 +93,7 @@ void MainWindow::BuildMenus()
     game->setObjectName(QStringLiteral("GAMEP"));
     menuBar()->addMenu(game);
     connect(action(game, "GAMES", QStringLiteral("ゲーム開始(&S&ｽ)")), &QAction::triggered, this,
-            [this] { engine_.NewGame(); });
+            &MainWindow::StartNewGame);
     connect(action(game, "HISCO", QStringLiteral("ハイスコア(&H&ﾊ)")), &QAction::triggered, this,
             [this] { BestTimesDialog(state_, this).exec(); });
     connect(action(game, "HISCLR", QStringLiteral("ハイスコアのクリア(&C&ｸ)")), &QAction::triggered, this,
@@ -132,12 +137,98 @@ void MainWindow::ExitGame()
 
 PixelGrid MainWindow::BoardGrid() const
 {
+    return BoardGrid(state_);
+}
+
+PixelGrid MainWindow::BoardGrid(const GameState &state) const
+{
     // A block so large that the board leaves the 16-bit range is cut to fit it, as the board's
     // twips are; no picture is ever scaled beyond that.
-    const int n = state_.BoardSize;
-    const int span = BoardSpan(state_);
-    const int block = n > 0 && span < n * state_.BlockSize ? span / n : state_.BlockSize;
-    return PixelGrid(state_.LeftMargin, state_.TopMargin, block);
+    const int n = state.BoardSize;
+    const int span = BoardSpan(state);
+    const int block = n > 0 && span < n * state.BlockSize ? span / n : state.BlockSize;
+    return PixelGrid(state.LeftMargin, state.TopMargin, block);
+}
+
+// A new game: its picture is read first, on a thread of its own, while the window goes on; the
+// game starts once it is in. Where the player cancels the read, or closes the window, the game
+// in progress and its picture stay as they were.
+void MainWindow::StartNewGame()
+{
+    if (reading_)
+        return;
+    GameState next = state_;
+    next.BoardSize = engine_.NextBoardSize();
+    const QSize picturePixels = BoardGrid(next).Span(next.BoardSize);
+    const bool clockWasRunning = IsClockEnabled();
+    SetClockEnabled(false); // no second of the wait counts for either game
+    if (!picturePixels.isEmpty() && !ReadNextPicture(QString::fromStdString(state_.PictureFile), picturePixels)) {
+        if (clockWasRunning && isVisible())
+            SetClockEnabled(true);
+        return;
+    }
+    engine_.NewGame();
+}
+
+// A read that takes longer than this goes on while the window answers; one that takes longer than
+// half a second shows how far it has come.
+constexpr std::chrono::milliseconds kQuickRead{40};
+
+bool MainWindow::ReadNextPicture(const QString &path, QSize size)
+{
+    auto watch = std::make_shared<ReadWatch>();
+    Pending<BoardPictureCache::Read> pending(
+        [reader = pictureReader_, path, read = pictures_.StartRead(size, devicePixelRatioF()), watch]() mutable {
+            reader(path, read, watch.get());
+            return std::move(read);
+        });
+    // Most pictures are in at once: the window waits for them as for any other short work.
+    if (const std::optional<BoardPictureCache::Read> quick = pending.By(std::chrono::steady_clock::now() + kQuickRead)) {
+        nextPicture_ = *quick;
+        return true;
+    }
+    reading_ = watch;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (pending.SoFar() || watch->stop)
+            loop.quit();
+    });
+    poll.start();
+    // A short read shows nothing: the window goes on painting, and what the player does waits.
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!pending.SoFar() && !watch->stop) {
+        // A long one shows how far it has come, and may be cancelled.
+        const qint64 total = qMax<qint64>(QFileInfo(path).size(), 1);
+        QProgressDialog progress(QStringLiteral("画像を読み込んでいます…"), QStringLiteral("キャンセル"), 0, 1000, this);
+        progress.setObjectName(QStringLiteral("PictureReading"));
+        progress.setWindowTitle(QStringLiteral("画像の読み込み"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        progress.setMinimumDuration(0);
+        connect(&progress, &QProgressDialog::canceled, &loop, [&] { watch->stop = true; });
+        connect(&poll, &QTimer::timeout, &progress, [&] {
+            progress.setValue(int(qMin<qint64>(1000, watch->bytesRead.load() * 1000 / total)));
+        });
+        progress.show();
+        loop.exec();
+    }
+    reading_.reset();
+    const std::optional<BoardPictureCache::Read> read = pending.SoFar();
+    if (watch->stop || !read)
+        return false;
+    nextPicture_ = *read;
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (reading_)
+        reading_->stop = true;
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::PlaceTileBox(int tile, int cell)
@@ -212,7 +303,13 @@ void MainWindow::LayoutBoard()
     QPixmap picture;
     if (!picturePixels.isEmpty()) {
         const QString path = QString::fromStdString(state_.PictureFile);
-        const BoardPictureCache::Picture shown = pictures_.Get(path, n, picturePixels, devicePixelRatioF());
+        // The picture read for this game as it started, or, where the game was started otherwise,
+        // read now.
+        const bool readAsItStarted = nextPicture_.has_value();
+        if (readAsItStarted)
+            pictures_.Keep(*std::exchange(nextPicture_, std::nullopt));
+        const BoardPictureCache::Picture shown = readAsItStarted ? pictures_.Rescale(n, picturePixels, devicePixelRatioF())
+                                                                 : pictures_.Get(path, n, picturePixels, devicePixelRatioF());
         picture = shown.pixmap;
         if (!shown.problem.isEmpty())
             QMessageBox::warning(this, QStringLiteral("画像の読み込み"),

@@ -12,6 +12,9 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QTimer;
@@ -27,6 +30,11 @@ public:
     // clock and the system's.
     explicit MainWindow(GameState &state, RandomSource *random = nullptr, DriveSource drives = {},
                         QWidget *parent = nullptr);
+
+    // How a new game reads its picture, on a thread of its own: the file's, unless a test hands
+    // in another.
+    using PictureReader = std::function<void(const QString &path, BoardPictureCache::Read &read, ReadWatch *watch)>;
+    void SetPictureReader(PictureReader reader) { pictureReader_ = std::move(reader); }
 
     // Screen
     void PlaceTileBox(int tile, int cell) override;
@@ -45,12 +53,16 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildMenus();
     void Startup();
     void ExitGame();
+    void StartNewGame();
+    bool ReadNextPicture(const QString &path, QSize size);
     PixelGrid BoardGrid() const;
+    PixelGrid BoardGrid(const GameState &state) const;
     void ShowBoardPicture(const QPixmap &picture);
     void RescaleBoardPicture();
 
@@ -65,6 +77,9 @@ private:
     QLabel *clockLabel_ = nullptr;                           // Label1
     QTimer *clockTimer_ = nullptr;                           // Timer1
     BoardPictureCache pictures_; // the picture of the game in progress
+    PictureReader pictureReader_ = BoardPictureCache::ReadFile;
+    std::shared_ptr<ReadWatch> reading_;                 // the read of the next game's picture, under way
+    std::optional<BoardPictureCache::Read> nextPicture_; // and what it brought, for the layout
 };
 
 } // namespace surabe

@@ -24,8 +24,8 @@ qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left)
     return filled;
 }
 
-FileBlocks::FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept)
-    : device_(device), left_(length), buffer_(buffer), kept_(kept)
+FileBlocks::FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept, const ReadWatch *watch)
+    : device_(device), left_(length), buffer_(buffer), kept_(kept), watch_(watch)
 {
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ReadMemory.h"
+#include "ReadWatch.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -19,13 +20,15 @@ qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left);
 // the last one only as much as the picture used.
 class FileBlocks {
 public:
-    FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept);
+    FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept, const ReadWatch *watch = nullptr);
 
     // The block after the current one, which it becomes; empty at the file's end or when the
     // device fails (Failed).
     QByteArrayView Next();
     QByteArrayView Current() const { return current_; }
     bool Failed() const { return failed_; }
+    // Whether the thread waiting for the read wants it stopped: long work between reads asks.
+    bool Stopped() const { return watch_ && watch_->stop.load(); }
 
     // Reads on from where the last Read stopped, into the blocks after the current one as it
     // needs: how many bytes it copied, fewer only at the file's end or on a failure.
@@ -42,6 +45,7 @@ private:
     qint64 left_;
     QByteArray &buffer_;
     ReadMemory &kept_;
+    const ReadWatch *watch_;
     QByteArrayView current_;
     bool open_ = false; // a block handed out and not yet fingerprinted
     bool failed_ = false;

@@ -59,6 +59,8 @@ constexpr int kMostScans = 100;
 
 void WatchScans(j_common_ptr info)
 {
+    if (ReadOf(info).blocks->Stopped())
+        Fail(info);
     const auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->progressive_mode && decompress->input_scan_number > kMostScans) {
         ReadOf(info).tooManyScans = true;
@@ -185,7 +187,7 @@ bool Decode(JpegRead &read)
     while (info.output_scanline < info.output_height) {
         JSAMPROW decoded = cmyk ? read.cmykRow.data() : read.row.data();
         // A file that has ended is refused as cut off: the rows it lacks are not worth making.
-        if (jpeg_read_scanlines(&info, &decoded, 1) != 1 || read.cutOff)
+        if (jpeg_read_scanlines(&info, &decoded, 1) != 1 || read.cutOff || read.blocks->Stopped())
             return false;
         if (cmyk && read.rows.Colours().Converts())
             read.rows.Colours().ConvertCmyk(read.cmykRow.data(), read.row.data(), width);

@@ -24,13 +24,29 @@ qreal LargestScale(qreal devicePixelRatio)
 BoardPictureCache::Picture BoardPictureCache::Get(const QString &path, int boardSize, QSize size,
                                                   qreal devicePixelRatio)
 {
-    const QSize wanted = DevicePixels(size, LargestScale(devicePixelRatio));
-    DecodedPicture read = ReadPictureFile(path, wanted, &memory_);
-    if (!memory_.unchanged || read.image.isNull())
-        scaled_ = QPixmap();
-    kept_ = std::move(read.image);
-    problem_ = std::move(read.problem);
+    Read read = StartRead(size, devicePixelRatio);
+    ReadFile(path, read, nullptr);
+    Keep(std::move(read));
     return Rescale(boardSize, size, devicePixelRatio);
+}
+
+BoardPictureCache::Read BoardPictureCache::StartRead(QSize size, qreal devicePixelRatio) const
+{
+    return {DevicePixels(size, LargestScale(devicePixelRatio)), memory_, {}};
+}
+
+void BoardPictureCache::ReadFile(const QString &path, Read &read, ReadWatch *watch)
+{
+    read.picture = ReadPictureFile(path, read.wanted, &read.memory, watch);
+}
+
+void BoardPictureCache::Keep(Read read)
+{
+    if (!read.memory.unchanged || read.picture.image.isNull())
+        scaled_ = QPixmap();
+    memory_ = std::move(read.memory);
+    kept_ = std::move(read.picture.image);
+    problem_ = std::move(read.picture.problem);
 }
 
 BoardPictureCache::Picture BoardPictureCache::Rescale(int boardSize, QSize size, qreal devicePixelRatio)

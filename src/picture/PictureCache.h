@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PictureFile.h"
+#include "ReadWatch.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -23,6 +24,19 @@ public:
 
     // For a new game: the picture in the file now.
     Picture Get(const QString &path, int boardSize, QSize size, qreal devicePixelRatio);
+
+    // The same in three steps, so that the read may be made on another thread while the window
+    // goes on: what the read needs, taken on the window's thread; the read itself, on any thread,
+    // followed and maybe stopped through `watch`; and what it brought, kept on the window's
+    // thread. A read that is not kept leaves the game's picture as it was.
+    struct Read {
+        QSize wanted;
+        ReadMemory memory;
+        DecodedPicture picture;
+    };
+    Read StartRead(QSize size, qreal devicePixelRatio) const;
+    static void ReadFile(const QString &path, Read &read, ReadWatch *watch);
+    void Keep(Read read);
 
     // For the game in progress at another size or scale: the picture it started with, never
     // the file again (which may have been replaced or removed since).

@@ -70,10 +70,11 @@ DecodedPicture FoldBitmap(FileBlocks &blocks, QSize wanted, qint64 length)
 
 // Reads the file from its start, folding each block into the picture as it comes, and keeps
 // the blocks' fingerprints for the next read.
-DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArray &buffer, ReadMemory &kept)
+DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArray &buffer, ReadMemory &kept,
+                        const ReadWatch *watch)
 {
     kept = ReadMemory{wanted, {}, false, 0, QImage(), false};
-    FileBlocks blocks(device, length, buffer, kept);
+    FileBlocks blocks(device, length, buffer, kept, watch);
     const QByteArrayView start = blocks.Next();
     DecodedPicture read;
     if (blocks.Failed()) {
@@ -96,7 +97,7 @@ DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArr
 
 } // namespace
 
-DecodedPicture ReadPictureFile(const QString &path, QSize wanted, ReadMemory *memory)
+DecodedPicture ReadPictureFile(const QString &path, QSize wanted, ReadMemory *memory, ReadWatch *watch)
 {
     // A device or a pipe would be read without end: only a regular file is read at all. It is
     // looked at before it is opened, and what was opened is looked at again, as the path may
@@ -109,10 +110,13 @@ DecodedPicture ReadPictureFile(const QString &path, QSize wanted, ReadMemory *me
     QFile file;
     if (const QString problem = OpenRegularFile(path, file); !problem.isEmpty())
         return {QImage(), problem};
-    return ReadPicture(file, file.size(), wanted, memory);
+    if (!watch)
+        return ReadPicture(file, file.size(), wanted, memory);
+    WatchedDevice watched(file, *watch);
+    return ReadPicture(watched, file.size(), wanted, memory, watch);
 }
 
-DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadMemory *memory)
+DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadMemory *memory, const ReadWatch *watch)
 {
     QByteArray buffer(kReadBlock, Qt::Uninitialized);
     ReadMemory scratch;
@@ -133,7 +137,7 @@ DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadM
             break;
         }
     }
-    return FoldFile(device, length, wanted, buffer, kept);
+    return FoldFile(device, length, wanted, buffer, kept, watch);
 }
 
 } // namespace surabe

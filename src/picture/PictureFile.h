@@ -3,6 +3,7 @@
 
 #include "DecodedPicture.h"
 #include "ReadMemory.h"
+#include "ReadWatch.h"
 
 #include <QSize>
 #include <QString>
@@ -13,10 +14,13 @@ namespace surabe {
 
 // Reads the picture at `path`, at most `wanted` pixels large. A path that names no regular file
 // (a folder, a device, a pipe) is refused before anything is read. With `memory`, what an
-// earlier read of the same size left is used and replaced.
-DecodedPicture ReadPictureFile(const QString &path, QSize wanted, ReadMemory *memory = nullptr);
+// earlier read of the same size left is used and replaced. With `watch`, another thread may
+// follow the read and stop it: a stopped read fails as one that could not read the file.
+DecodedPicture ReadPictureFile(const QString &path, QSize wanted, ReadMemory *memory = nullptr,
+                               ReadWatch *watch = nullptr);
 
 // The same from a device open at its start, `length` bytes long.
-DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadMemory *memory = nullptr);
+DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadMemory *memory = nullptr,
+                           const ReadWatch *watch = nullptr);
 
 } // namespace surabe

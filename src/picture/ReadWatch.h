@@ -1,0 +1,46 @@
+// A picture read that another thread watches and may stop: how far it has come, and the wish that it stop.
+#pragma once
+
+#include <QIODevice>
+
+#include <atomic>
+
+namespace surabe {
+
+// Shared between the thread that reads and the one that waits: the bytes read so far, and
+// whether the reader is to stop (it then fails as if the file could not be read).
+struct ReadWatch {
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> bytesRead{0};
+};
+
+// A file whose reads count into the watch and fail once it says stop: whatever reads the picture,
+// the game's readers or Qt's, stops at its next read.
+class WatchedDevice : public QIODevice {
+public:
+    WatchedDevice(QIODevice &inner, ReadWatch &watch) : inner_(inner), watch_(watch)
+    {
+        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return inner_.isSequential(); }
+    qint64 size() const override { return inner_.size(); }
+    bool seek(qint64 position) override { return inner_.seek(position) && QIODevice::seek(position); }
+
+protected:
+    qint64 readData(char *data, qint64 wanted) override
+    {
+        if (watch_.stop.load())
+            return -1;
+        const qint64 got = inner_.read(data, wanted);
+        if (got > 0)
+            watch_.bytesRead += got;
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &inner_;
+    ReadWatch &watch_;
+};
+
+} // namespace surabe
