@@ -1325,6 +1325,13 @@ private slots:
         QTest::newRow("progressive JPEG of 300 scans") << progressive.chopped(2) + scan.repeated(300) + QByteArray("\xff\xd9")
                                                        << notABitmap;
         QTest::newRow("JPEG, progressive, 65000 × 65000 claimed") << claimingHuge(true) << messages::TooLarge(65000, 65000);
+        // A stray byte before its first marker makes no other reader of it: its limits hold.
+        const QByteArray stray = progressive.left(2) + QByteArray(1, '\0') + progressive.mid(2);
+        QTest::newRow("JPEG, a byte before its first marker, whole") << stray << QString();
+        QTest::newRow("JPEG, a byte before its first marker, cut between its scans")
+            << stray.left(stray.indexOf("\xff\xda", stray.indexOf("\xff\xda") + 2)) << cutOff;
+        QTest::newRow("JPEG, a byte before its first marker, 300 scans")
+            << stray.chopped(2) + scan.repeated(300) + QByteArray("\xff\xd9") << notABitmap;
     }
 
     void brokenPhotosAreRefused()

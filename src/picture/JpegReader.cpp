@@ -201,9 +201,11 @@ bool Decode(JpegRead &read)
 
 } // namespace
 
+// Its start mark alone: the decoder finds the next marker wherever it stands, so a file with a
+// stray byte after its start is read here too, with the same limits, and never by another reader.
 bool LooksLikeJpeg(QByteArrayView start)
 {
-    return start.size() >= 3 && uchar(start[0]) == 0xff && uchar(start[1]) == 0xd8 && uchar(start[2]) == 0xff;
+    return start.size() >= 2 && uchar(start[0]) == 0xff && uchar(start[1]) == 0xd8;
 }
 
 int JpegEighths(QSize size, QSize target)
