@@ -151,6 +151,32 @@ bool DecodeWebp(const QString &path)
     return !DecodedWebp(path).isNull();
 }
 
+// The least a reader of a lossy WebP pays: libwebp's decode of the whole picture to its own colour
+// planes, without their upsampling, their conversion and the edges' smoothing. Its best time.
+qint64 WebpDecodeAlone(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    qint64 best = -1;
+    for (int run = 0; run < kRuns; ++run) {
+        WebPDecoderConfig config;
+        WebPInitDecoderConfig(&config);
+        config.output.colorspace = MODE_YUV;
+        config.options.bypass_filtering = 1;
+        QElapsedTimer timer;
+        timer.start();
+        const VP8StatusCode status = WebPDecode(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), &config);
+        const qint64 elapsed = timer.nsecsElapsed();
+        WebPFreeDecBuffer(&config.output);
+        if (status != VP8_STATUS_OK)
+            return -1;
+        best = best < 0 ? elapsed : std::min(best, elapsed);
+    }
+    return best;
+}
+
 // How far the game's picture at `wanted` stands from the exact area average of the full decode,
 // made sRGB and turned at its full size: the largest and the mean difference of a channel.
 void PrintAccuracy(const char *what, const QString &path, QSize wanted)
@@ -289,6 +315,26 @@ int main(int argc, char *argv[])
                         700, phoneChangedAt, 0, 0, 0.3, {}};
     pictures << Picture{webp, QStringLiteral("6000 x 4000 photo, lossy WebP (%1 MB); plain decode by libwebp").arg(QFileInfo(webp).size() / 1e6, 0, 'f', 1),
                         700, webpChangedAt, 0, 0, 0.3, DecodeWebp};
+    // A PNG of one pixel after 60 chunks of compressed text, each 7.9 MB once inflated.
+    const QString text = dir.filePath(QStringLiteral("text.png"));
+    qsizetype textChangedAt = -1;
+    {
+        const QByteArray inflated(7900000, 'a');
+        uLongf packedSize = compressBound(uLong(inflated.size()));
+        QByteArray packed(qsizetype(packedSize), '\0');
+        compress(reinterpret_cast<Bytef *>(packed.data()), &packedSize, reinterpret_cast<const Bytef *>(inflated.constData()),
+                 uLong(inflated.size()));
+        const QByteArray chunk = PngChunk("zTXt", QByteArray("Comment\0\0", 9) + packed.left(qsizetype(packedSize)));
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(qRgb(10, 200, 30));
+        textChangedAt = WriteBytes(text, PngWith(pixel, chunk.repeated(60) + PngChunk("tEXt", kChangeable)));
+        if (textChangedAt < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(text));
+            return 1;
+        }
+    }
+    pictures << Picture{text, QStringLiteral("1 x 1 PNG after 60 zTXt chunks of 7.9 MB inflated (%1 KB)").arg(QFileInfo(text).size() / 1024),
+                        700, textChangedAt, 0, 0, 0, {}};
     // At the largest board anyone plays: 7 blocks of 4000 twips.
     pictures << Picture{shortRows, QStringLiteral("4368 x 1048576, RLE8, a pixel and an end of row each row (4 MB), blocks of 4000 twips"),
                         4000, 54 + 8 + 1, 0, 0, 0, {}};
@@ -382,6 +428,10 @@ int main(int argc, char *argv[])
         std::printf("peak memory of the new games:  %8.1f MB above the idle window%s\n\n", f.peak,
                     picture.blockSize == 700 ? " (target <= 10.0 MB)" : "");
     }
+
+    const qint64 webpAlone = WebpDecodeAlone(webp);
+    std::printf("libwebp's own decode of the WebP photo, to colour planes, unsmoothed: %.1f ms (best of %d);\n"
+                "  the least a first game with it can take\n\n", webpAlone / 1e6, kRuns);
 
     // How near the board of a reduced decode, made sRGB at the board's size, stands to the full
     // decode made sRGB at its own: at the 7x7 board of blocks of 700 twips.

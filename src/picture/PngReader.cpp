@@ -78,6 +78,10 @@ bool ReadRows(png_structp png, png_infop info, PngRead &read)
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, &read, ReadBytes);
+    // Text and the chunks the game has no use for are passed over unread rather than kept: a
+    // file of a few hundred kilobytes may hold gigabytes of compressed text.
+    static const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0sPLT\0hIST\0tIME\0pCAL\0sCAL\0oFFs\0pHYs\0sBIT\0bKGD";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, int(sizeof kUnused / 5));
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colourType = 0, interlace = 0;
