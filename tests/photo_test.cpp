@@ -315,6 +315,8 @@ private slots:
                 firstFrame.setPixel(x, y, qRgb(255, 0, 0));
         QTest::newRow("animation: its first frame on its canvas") << WebpAnimation(QSize(8, 8), red, QPoint(2, 2), blue)
                                                                   << firstFrame << QString() << 0;
+        QTest::newRow("animation: an opaque first frame over all its canvas")
+            << WebpAnimation(QSize(8, 8), blue, QPoint(), red) << blue << QString() << 0;
         QTest::newRow("lossy, cut in half") << lossy.left(lossy.size() / 2) << QImage() << QStringLiteral("途中で切れて") << 0;
         QTest::newRow("lossless, cut in half") << lossless.left(lossless.size() / 2) << QImage() << QStringLiteral("途中で切れて") << 0;
         QTest::newRow("header alone") << lossy.left(12) << QImage() << QStringLiteral("途中で切れて") << 0;

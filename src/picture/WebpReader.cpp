@@ -176,8 +176,8 @@ private:
             canvas_ = size;
         frame_ = QRect(offset_, size);
         // An animation's first frame is laid on its canvas, where nothing else shows: it is made
-        // at its own size, within the budget of pictures read whole.
-        alpha_ = config_.input.has_alpha || frame_ != QRect(QPoint(), canvas_);
+        // at its own size, within the budget of pictures read whole, with alpha whatever it covers.
+        alpha_ = frame || config_.input.has_alpha;
         QSize made = size;
         if (frame) {
             if (const QString tooLarge = WhyTooLargeToReadWhole(canvas_.width(), canvas_.height()); !tooLarge.isEmpty()) {
