@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -131,7 +132,7 @@ inline void AnswerNextModal(std::function<void(QWidget *)> answer)
 }
 
 // A modal window that no test is waiting for would hold its test until the time limit: it
-// fails the test at once, saying what it showed, and is closed. A test that answers a window
+// fails the test at once, saying what it showed, and is closed (a progress window after a while). A test that answers a window
 // with a timer of its own has a second to do so, and the window behind one that a test answered
 // a second from then. Only a window that runs an event loop of its own (exec) can hold a test: one
 // that a test shows and works with itself, waiting on it with QTRY, is left to that test.
@@ -155,7 +156,9 @@ inline void FailOnUnexpectedModals()
             since->start();
             return;
         }
-        if (since->elapsed() < 1000)
+        // A picture's progress window closes by itself when the read ends, which a slow run (under
+        // memcheck, say) may draw out: it fails the test only when it is held far longer.
+        if (since->elapsed() < (qobject_cast<QProgressDialog *>(modal) ? 20000 : 1000))
             return;
         QString shown = modal->objectName() + QStringLiteral(" \"") + modal->windowTitle() + u'"';
         if (auto *box = qobject_cast<QMessageBox *>(modal))
