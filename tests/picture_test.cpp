@@ -347,7 +347,7 @@ QByteArray PngOf(const QImage &image, int colourType, int depth, bool interlaced
 
 // A JPEG written by libjpeg itself at quality 90, in colour or grey (the red channel): the same
 // bytes whatever Qt's writer does.
-QByteArray JpegOf(const QImage &image, bool grey)
+QByteArray JpegOf(const QImage &image, bool grey, bool arithmetic = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -362,6 +362,7 @@ QByteArray JpegOf(const QImage &image, bool grey)
     info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
+    info.arith_code = arithmetic;
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(size_t(image.width()) * 3);
     for (int y = 0; y < image.height(); ++y) {
@@ -1330,6 +1331,11 @@ private slots:
         QTest::newRow("JPEG, a byte before its first marker, whole") << stray << QString();
         QTest::newRow("JPEG, a byte before its first marker, cut between its scans")
             << stray.left(stray.indexOf("\xff\xda", stray.indexOf("\xff\xda") + 2)) << cutOff;
+        // Arithmetic coding reads on as zeros where its data ends.
+        const QByteArray arithmetic = JpegOf(picture, false, true);
+        QTest::newRow("arithmetic JPEG, whole") << arithmetic << QString();
+        QTest::newRow("arithmetic JPEG without its end mark") << arithmetic.chopped(2) << QString();
+        QTest::newRow("arithmetic JPEG, cut in its rows") << arithmetic.left(arithmetic.size() / 2) << cutOff;
         QTest::newRow("JPEG, a byte before its first marker, 300 scans")
             << stray.chopped(2) + scan.repeated(300) + QByteArray("\xff\xd9") << notABitmap;
     }

@@ -30,6 +30,7 @@ struct JpegRead {
     jpeg_progress_mgr progress{};
     FileBlocks *blocks = nullptr;
     bool ended = false;  // the file ended before the decoder was done with it
+    JDIMENSION endedInRow = 0; // the row of blocks being read then
     bool cutOff = false; // and the picture lacked data for it
     bool tooManyScans = false;
     PictureRows rows;
@@ -87,6 +88,8 @@ boolean FillSource(j_decompress_ptr info)
     JpegRead &read = ReadOf(reinterpret_cast<j_common_ptr>(info));
     const QByteArrayView block = read.blocks->Next();
     if (block.isEmpty()) {
+        if (!read.ended)
+            read.endedInRow = info->input_iMCU_row;
         read.ended = true;
         info->src->next_input_byte = kEnd;
         info->src->bytes_in_buffer = 2;
@@ -187,6 +190,10 @@ bool Decode(JpegRead &read)
     while (info.output_scanline < info.output_height) {
         JSAMPROW decoded = cmyk ? read.cmykRow.data() : read.row.data();
         // A file that has ended is refused as cut off: the rows it lacks are not worth making.
+        // Arithmetic coding says nothing when its data ends: it reads on as zeros. Its file ended
+        // before the last row of blocks was being read is cut off; one that ends within it may
+        // only lack its end mark.
+        read.cutOff = read.cutOff || (info.arith_code && read.ended && read.endedInRow + 1 < info.total_iMCU_rows);
         if (jpeg_read_scanlines(&info, &decoded, 1) != 1 || read.cutOff || read.blocks->Stopped())
             return false;
         if (cmyk && read.rows.Colours().Converts())
