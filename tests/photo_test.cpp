@@ -418,6 +418,36 @@ private slots:
         QTest::newRow("WebP, alpha 0") << WebpWith(hidden, true, {}, {});
     }
 
+    // Of a GIF, Qt's reader shows whatever it has, the rest in the first colour: one whose first
+    // picture is not whole in the file is refused as cut off.
+    void cutGifsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("problem"); // empty where it is read
+        const QByteArray screen = QByteArray("GIF89a") + QByteArray::fromHex("0010001080000000ff0000ffffff");
+        const QByteArray whole = QByteArray("GIF89a") + QByteArray::fromHex("01000100800000c80000ffffff"
+                                                                            "21f9040000000000" "2c00000000010001000002024401003b");
+        QTest::newRow("whole") << whole << QString();
+        QTest::newRow("without its end mark") << whole.chopped(1) << QString();
+        QTest::newRow("its coded pixels cut") << whole.chopped(4) << QStringLiteral("途中で切れて");
+        QTest::newRow("cut in an extension") << whole.left(20) << QStringLiteral("途中で切れて");
+        QTest::newRow("a 4096 × 4096 screen and no picture") << screen << QStringLiteral("途中で切れて");
+        QTest::newRow("a 4096 × 4096 screen and its end mark") << screen + ";" << QStringLiteral("途中で切れて");
+    }
+
+    void cutGifsAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, problem);
+        const DecodedPicture read = Read(file, QSize(100, 100));
+        if (problem.isEmpty()) {
+            QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+            QCOMPARE(Colour(read.image.pixel(0, 0)), Colour(qRgb(200, 0, 0)));
+        } else {
+            QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
+        }
+    }
+
     void transparentPhotosShowTheWhiteTheyLieOn()
     {
         QFETCH(QByteArray, file);

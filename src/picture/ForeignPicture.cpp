@@ -3,6 +3,7 @@
 
 #include "AreaAverage.h"
 #include "BitmapHeader.h"
+#include "GifStructure.h"
 #include "PictureMessages.h"
 
 #include <QImageReader>
@@ -32,6 +33,13 @@ QString WhyTooLargeToReadWhole(qint64 width, qint64 height)
 
 DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted)
 {
+    if (LooksLikeGif(file)) {
+        const bool whole = GifFirstPictureWhole(file);
+        if (!file.seek(0))
+            return {QImage(), messages::CannotRead()};
+        if (!whole)
+            return {QImage(), messages::CutOff()};
+    }
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
