@@ -9,6 +9,7 @@
 #include <QImageReader>
 
 #include <climits>
+#include <cstdlib>
 
 namespace surabe {
 
@@ -20,6 +21,17 @@ int BudgetInMegabytes()
     const int qtLimit = QImageReader::allocationLimit();
     const int budget = int(kWholeReadBudget >> 20);
     return qtLimit > 0 ? qMin(qtLimit, budget) : budget;
+}
+
+// An image of zeros whose memory is taken from the system only as the decoder writes to it: a
+// file that claims a large picture and brings no pixels costs nothing.
+QImage ZeroedImage(QSize size, QImage::Format format)
+{
+    const qsizetype bytesPerLine = (qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    void *zeros = std::calloc(size_t(size.height()), size_t(bytesPerLine));
+    if (!zeros)
+        return QImage();
+    return QImage(static_cast<uchar *>(zeros), size.width(), size.height(), bytesPerLine, format, std::free, zeros);
 }
 
 } // namespace
@@ -47,10 +59,8 @@ DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted)
         if (const QString tooLarge = WhyTooLargeToReadWhole(size.width(), size.height()); !tooLarge.isEmpty())
             return {QImage(), tooLarge};
     QImage image;
-    if (size.isValid() && reader.imageFormat() != QImage::Format_Invalid) {
-        image = QImage(size, reader.imageFormat());
-        image.fill(0);
-    }
+    if (size.isValid() && reader.imageFormat() != QImage::Format_Invalid)
+        image = ZeroedImage(size, reader.imageFormat());
     const int before = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(BudgetInMegabytes());
     const bool read = reader.read(&image);
