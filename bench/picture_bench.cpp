@@ -151,8 +151,9 @@ bool DecodeWebp(const QString &path)
     return !DecodedWebp(path).isNull();
 }
 
-// The least a reader of a lossy WebP pays: libwebp's decode of the whole picture to its own colour
-// planes, without their upsampling, their conversion and the edges' smoothing. Its best time.
+// What the game's reader of a lossy WebP cannot spare: libwebp's decode of the whole picture to its
+// own colour planes, without their upsampling, their conversion and the edges' smoothing, with a
+// second thread as the game's. Its best time.
 qint64 WebpDecodeAlone(const QString &path)
 {
     QFile file(path);
@@ -165,6 +166,7 @@ qint64 WebpDecodeAlone(const QString &path)
         WebPInitDecoderConfig(&config);
         config.output.colorspace = MODE_YUV;
         config.options.bypass_filtering = 1;
+        config.options.use_threads = 1;
         QElapsedTimer timer;
         timer.start();
         const VP8StatusCode status = WebPDecode(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), &config);
@@ -430,8 +432,8 @@ int main(int argc, char *argv[])
     }
 
     const qint64 webpAlone = WebpDecodeAlone(webp);
-    std::printf("libwebp's own decode of the WebP photo, to colour planes, unsmoothed: %.1f ms (best of %d);\n"
-                "  the least a first game with it can take\n\n", webpAlone / 1e6, kRuns);
+    std::printf("libwebp's own decode of the WebP photo to colour planes, unsmoothed: %.1f ms (best of %d),\n"
+                "  what no reader of it spares\n\n", webpAlone / 1e6, kRuns);
 
     // How near the board of a reduced decode, made sRGB at the board's size, stands to the full
     // decode made sRGB at its own: at the 7x7 board of blocks of 700 twips.
