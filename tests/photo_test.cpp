@@ -2,8 +2,8 @@
 // exact where the decoder works at a reduced scale.
 #include "AreaAverage.h"
 #include "BoardPicture.h"
-#include "ContentHash.h"
 #include "PhotoFixtures.h"
+#include "PictureFingerprint.h"
 #include "PictureFile.h"
 
 #include <QBuffer>
@@ -504,14 +504,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, shrunk);
         QFETCH(QString, whole);
-        auto fingerprint = [&file](QSize wanted) {
-            const DecodedPicture read = Read(file, wanted);
-            if (!read.problem.isEmpty())
-                return QStringLiteral("refused: ") + read.problem;
-            const QImage &image = read.image;
-            return QStringLiteral("%1x%2 %3").arg(image.width()).arg(image.height())
-                .arg(Fingerprint(QByteArrayView(image.constBits(), image.sizeInBytes())), 16, 16, QLatin1Char('0'));
-        };
+        auto fingerprint = [&file](QSize wanted) { return PictureFingerprint(Read(file, wanted)); };
         QCOMPARE(fingerprint(QSize(60, 60)), shrunk);
         QCOMPARE(fingerprint(QSize(1000, 1000)), whole);
     }

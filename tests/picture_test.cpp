@@ -1,5 +1,6 @@
 // Reading a picture file: cut-off and lying headers, run-length streams that end early, scaling to the board.
 #include "BitmapFixtures.h"
+#include "PictureFingerprint.h"
 #include "BoardPicture.h"
 #include "ContentHash.h"
 #include "PictureCache.h"
@@ -1055,14 +1056,7 @@ private slots:
         QFETCH(QString, whole);
         QTemporaryDir dir;
         const QString path = WriteTemporary(dir, file);
-        auto fingerprint = [&path](QSize wanted) {
-            const DecodedPicture read = ReadPictureFile(path, wanted);
-            if (!read.problem.isEmpty())
-                return QStringLiteral("refused: ") + read.problem;
-            const QImage &image = read.image;
-            return QStringLiteral("%1x%2 %3").arg(image.width()).arg(image.height())
-                .arg(Fingerprint(QByteArrayView(image.constBits(), image.sizeInBytes())), 16, 16, QLatin1Char('0'));
-        };
+        auto fingerprint = [&path](QSize wanted) { return PictureFingerprint(ReadPictureFile(path, wanted)); };
         QCOMPARE(fingerprint(QSize(60, 60)), shrunk);
         QCOMPARE(fingerprint(QSize(1000, 1000)), whole);
     }

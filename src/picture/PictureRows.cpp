@@ -26,14 +26,14 @@ bool PictureRows::Start(const RowsShape &shape)
     // the average of the colours shown. (Made sRGB at the board's size it would cost less, some
     // 14 ms of a 6000 × 4000 photo's 110, and differ little on photos.)
     colours_.Prepare(bytesPerPixel);
-    if (colours_.Converts())
+    if (colours_.ConvertsRows())
         converted_.resize(size_t(shape.width) * size_t(bytesPerPixel));
     return true;
 }
 
 void PictureRows::AddRow(const uchar *row)
 {
-    if (colours_.Converts()) {
+    if (colours_.ConvertsRows()) {
         std::copy(row, row + converted_.size(), converted_.begin());
         colours_.ConvertRow(converted_.data(), width_);
         row = converted_.data();

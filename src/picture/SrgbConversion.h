@@ -25,6 +25,8 @@ public:
     static SrgbConversion FromGammaAndPrimaries(double gamma, const double *primaries);
 
     bool Converts() const { return profile_ != nullptr; }
+    // Whether rows of blue, green and red are converted (inks are, as they are decoded).
+    bool ConvertsRows() const { return Converts() && colours_ != PixelColours::InvertedCmyk; }
     // Makes ready for rows of blue, green and red bytes, `bytesPerPixel` 3 or 4 (a fourth byte,
     // alpha or filler, is left as it is); for grey pixels the three are alike. Inks need nothing.
     void Prepare(int bytesPerPixel);
