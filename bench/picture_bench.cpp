@@ -3,6 +3,7 @@
 // for photos, the first game against a plain decode of the same file too.
 #include "AreaAverage.h"
 #include "BitmapFixtures.h"
+#include "CostlyFiles.h"
 #include "GameState.h"
 #include "MainWindow.h"
 #include "PhotoFixtures.h"
@@ -253,6 +254,64 @@ struct Memory {
 #endif
 };
 
+// The files that claim much: each must be answered in time that follows its bytes and the board,
+// not what it claims, or be refused at once. Read as a new game reads them, at a board of
+// 1200 x 1200.
+struct CostlyFile {
+    const char *what;
+    QByteArray bytes;
+};
+
+QList<CostlyFile> CostlyFiles()
+{
+    const QImage small = Photo(QSize(800, 600));
+    const QByteArray arithmetic = LibjpegJpeg(small, false, true);
+    const QByteArray progressive = LibjpegJpeg(Photo(QSize(64, 64)), true, false);
+    QByteArray stray = WithEmptyScans(ClaimingSize(progressive, 4000, 1000), 1000);
+    stray.insert(2, '\0');
+    return {
+        {"PNG, 1-bit grey 1000000 x 8000, rows of zeros", ZeroPng(1000000, 8000, 1, PNG_COLOR_TYPE_GRAY, false)},
+        {"PNG, 1-bit palette 1000000 x 8000, rows of zeros", ZeroPng(1000000, 8000, 1, PNG_COLOR_TYPE_PALETTE, false)},
+        {"PNG, 8-bit RGB 100000 x 3000, rows of zeros", ZeroPng(100000, 3000, 8, PNG_COLOR_TYPE_RGB, false)},
+        {"PNG, Adam7, 1-bit palette 4096 x 4096, zeros", ZeroPng(4096, 4096, 1, PNG_COLOR_TYPE_PALETTE, true)},
+        {"JPEG, arithmetic, 65500 x 65500 claimed, no data", WithEmptyScans(ClaimingSize(arithmetic, 65500, 65500), 1)},
+        {"JPEG, arithmetic 800 x 600 cut in half", arithmetic.left(arithmetic.size() / 2)},
+        {"JPEG, progressive 9000 x 9000, 100 empty scans", WithEmptyScans(ClaimingSize(progressive, 9000, 9000), 100)},
+        {"JPEG, a 00 after its start, 4000 x 1000, 1000 scans", stray},
+        {"GIF, 4096 x 4096 screen, no pixel data", GifWithoutPixels(4096)},
+        {"PPM, its header alone", QByteArray("P6\n4000 4000\n255\n")},
+        {"RLE4 bitmap 2000 x 300000, runs of two colours taking turns", AlternatingRle4(2000, 300000)},
+    };
+}
+
+void PrintCostlyFiles(const QString &folder)
+{
+    const QSize board(1200, 1200);
+    std::printf("files that claim much, read for a board of %d x %d (target: under 0.5 s per MB of file\n"
+                "plus the board's area in megapixels, or refused at once):\n",
+                board.width(), board.height());
+    for (const CostlyFile &costly : CostlyFiles()) {
+        const QString path = folder + QStringLiteral("/costly");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(costly.bytes) != costly.bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return;
+        }
+        file.close();
+        const double before = Memory::Resident();
+        Memory::ResetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        const surabe::DecodedPicture read = surabe::ReadPictureFile(path, board);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        const double limit = 0.5 * (costly.bytes.size() / 1e6 + board.width() * board.height() / 1e6);
+        std::printf("  %-60s %9.1f KB %7.3f s (limit %.2f s) %s %+7.1f MB  %s\n", costly.what, costly.bytes.size() / 1024.0,
+                    seconds, limit, seconds < limit ? "yes" : "NO ", Memory::Peak() - before,
+                    read.problem.isEmpty() ? "shown" : qPrintable(read.problem));
+    }
+    std::printf("\n");
+}
+
 struct Picture {
     QString path;
     QString what;
@@ -280,6 +339,9 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    PrintCostlyFiles(dir.path());
+    if (app.arguments().contains(QStringLiteral("--costly")))
+        return 0;
     QList<Picture> pictures;
     for (const QSize size : {QSize(6000, 4000), QSize(8000, 6000)}) {
         const QString path = dir.filePath(QStringLiteral("%1x%2.bmp").arg(size.width()).arg(size.height()));

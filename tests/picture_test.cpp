@@ -1315,10 +1315,15 @@ private slots:
         QTest::newRow("progressive JPEG cut between its scans")
             << progressive.left(progressive.indexOf("\xff\xda", progressive.indexOf("\xff\xda") + 2)) << cutOff;
         // Each scan is a pass over the whole picture: a file of a few hundred scans would hold the game.
-        const qsizetype lastScan = progressive.lastIndexOf("\xff\xda");
-        const QByteArray scan = progressive.mid(lastScan, progressive.size() - 2 - lastScan);
-        QTest::newRow("progressive JPEG of 300 scans") << progressive.chopped(2) + scan.repeated(300) + QByteArray("\xff\xd9")
-                                                       << notABitmap;
+        // Its first scan, of the coarse colours, again and again: the encoder's ten, then more.
+        const qsizetype firstScan = progressive.indexOf("\xff\xda");
+        const QByteArray scan = progressive.mid(firstScan, progressive.indexOf("\xff\xda", firstScan + 2) - firstScan);
+        auto withScans = [&scan](const QByteArray &jpeg, int scans) {
+            return jpeg.chopped(2) + scan.repeated(scans - 10) + QByteArray("\xff\xd9");
+        };
+        QTest::newRow("progressive JPEG of 100 scans") << withScans(progressive, 100) << QString();
+        QTest::newRow("progressive JPEG of 101 scans") << withScans(progressive, 101) << notABitmap;
+        QTest::newRow("progressive JPEG of 300 scans") << withScans(progressive, 300) << notABitmap;
         QTest::newRow("JPEG, progressive, 65000 × 65000 claimed") << claimingHuge(true) << messages::TooLarge(65000, 65000);
         // A stray byte before its first marker makes no other reader of it: its limits hold.
         const QByteArray stray = progressive.left(2) + QByteArray(1, '\0') + progressive.mid(2);
@@ -1330,8 +1335,7 @@ private slots:
         QTest::newRow("arithmetic JPEG, whole") << arithmetic << QString();
         QTest::newRow("arithmetic JPEG without its end mark") << arithmetic.chopped(2) << QString();
         QTest::newRow("arithmetic JPEG, cut in its rows") << arithmetic.left(arithmetic.size() / 2) << cutOff;
-        QTest::newRow("JPEG, a byte before its first marker, 300 scans")
-            << stray.chopped(2) + scan.repeated(300) + QByteArray("\xff\xd9") << notABitmap;
+        QTest::newRow("JPEG, a byte before its first marker, 300 scans") << withScans(stray, 300) << notABitmap;
     }
 
     void brokenPhotosAreRefused()

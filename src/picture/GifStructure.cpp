@@ -10,6 +10,20 @@ bool LooksLikeGif(QIODevice &device)
     return device.peek(4) == "GIF8";
 }
 
+namespace {
+
+// The most pixels that `bytes` of LZW codes can stand for, codes starting `codeSize` + 1 bits
+// wide: the k-th code after a clear stands for at most k pixels, and no code for more than
+// the 4096 its table holds.
+qint64 MostLzwPixels(qint64 bytes, int codeSize)
+{
+    const qint64 codes = bytes * 8 / qBound(2, codeSize + 1, 12);
+    const qint64 growing = qMin<qint64>(codes, 4096);
+    return growing * (growing + 1) / 2 + (codes - growing) * 4096;
+}
+
+} // namespace
+
 bool GifFirstPictureWhole(QIODevice &device)
 {
     auto take = [&device](char *out, qint64 count) { return device.read(out, count) == count; };
@@ -24,6 +38,7 @@ bool GifFirstPictureWhole(QIODevice &device)
         return true;
     };
     // Data comes in blocks of up to 255 bytes, each after its length, until one of length 0.
+    qint64 dataBytes = 0;
     auto skipBlocks = [&] {
         for (char length = 0;;) {
             if (!take(&length, 1))
@@ -32,6 +47,7 @@ bool GifFirstPictureWhole(QIODevice &device)
                 return true;
             if (!skip(uchar(length)))
                 return false;
+            dataBytes += uchar(length);
         }
     };
     auto colourTableBytes = [](char flags) { return (flags & 0x80) ? qint64(3) << ((flags & 7) + 1) : 0; };
@@ -48,8 +64,12 @@ bool GifFirstPictureWhole(QIODevice &device)
         } else if (kind == 0x2c) { // a picture: where it stands, its own colours, its coded pixels
             char descriptor[9];
             char codeSize = 0;
-            return take(descriptor, sizeof descriptor) && skip(colourTableBytes(descriptor[8])) && take(&codeSize, 1) &&
-                   skipBlocks();
+            dataBytes = 0;
+            if (!take(descriptor, sizeof descriptor) || !skip(colourTableBytes(descriptor[8])) || !take(&codeSize, 1) ||
+                !skipBlocks())
+                return false;
+            auto side = [&descriptor](int at) { return qint64(uchar(descriptor[at])) | qint64(uchar(descriptor[at + 1])) << 8; };
+            return side(4) * side(6) <= MostLzwPixels(dataBytes, uchar(codeSize));
         } else { // the end mark, or anything else, before any picture
             return false;
         }

@@ -9,8 +9,9 @@ namespace surabe {
 bool LooksLikeGif(QIODevice &device);
 
 // Whether the GIF's first picture is whole in the file: its screen and colour tables, the blocks
-// before it, and its coded pixels up to their end mark. Qt's reader shows what it has of a cut
-// one, and the rest as the first colour. Reads the device from where it stands.
+// before it, and its coded pixels up to their end mark, enough of them for all its pixels. Qt's
+// reader shows what it has of a cut one, and the rest as the first colour. Reads the device from
+// where it stands.
 bool GifFirstPictureWhole(QIODevice &device);
 
 } // namespace surabe

@@ -30,7 +30,6 @@ struct JpegRead {
     jpeg_progress_mgr progress{};
     FileBlocks *blocks = nullptr;
     bool ended = false;  // the file ended before the decoder was done with it
-    JDIMENSION endedInRow = 0; // the row of blocks being read then
     bool cutOff = false; // and the picture lacked data for it
     bool tooManyScans = false;
     PictureRows rows;
@@ -73,8 +72,11 @@ void WatchScans(j_common_ptr info)
 // make the rest grey, from a file of a few bytes as from a cut one.
 void Warn(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
+    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER) {
+        // The rest would be decoded as zeros, scan after scan: the read ends here.
         ReadOf(info).cutOff = true;
+        Fail(info);
+    }
 }
 
 void StartSource(j_decompress_ptr) {}
@@ -88,8 +90,6 @@ boolean FillSource(j_decompress_ptr info)
     JpegRead &read = ReadOf(reinterpret_cast<j_common_ptr>(info));
     const QByteArrayView block = read.blocks->Next();
     if (block.isEmpty()) {
-        if (!read.ended)
-            read.endedInRow = info->input_iMCU_row;
         read.ended = true;
         info->src->next_input_byte = kEnd;
         info->src->bytes_in_buffer = 2;
@@ -190,12 +190,15 @@ bool Decode(JpegRead &read)
     while (info.output_scanline < info.output_height) {
         JSAMPROW decoded = cmyk ? read.cmykRow.data() : read.row.data();
         // A file that has ended is refused as cut off: the rows it lacks are not worth making.
-        // Arithmetic coding says nothing when its data ends: it reads on as zeros. Its file ended
-        // before the last row of blocks was being read is cut off; one that ends within it may
-        // only lack its end mark.
-        read.cutOff = read.cutOff || (info.arith_code && read.ended && read.endedInRow + 1 < info.total_iMCU_rows);
         if (jpeg_read_scanlines(&info, &decoded, 1) != 1 || read.cutOff || read.blocks->Stopped())
             return false;
+        // Arithmetic coding says nothing when its data ends: it reads on as zeros. Its data
+        // that meets the end mark before the last row of blocks is decoded is cut off (or was
+        // never there); met within the last row, the file may only lack its end mark.
+        if (info.arith_code && info.unread_marker == JPEG_EOI && info.input_iMCU_row < info.total_iMCU_rows) {
+            read.cutOff = true;
+            return false;
+        }
         if (cmyk && read.rows.Colours().Converts())
             read.rows.Colours().ConvertCmyk(read.cmykRow.data(), read.row.data(), width);
         else if (cmyk)
