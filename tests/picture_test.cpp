@@ -310,8 +310,11 @@ QByteArray PngOf(const QImage &image, int colourType, int depth, bool interlaced
         QByteArray row;
         quint32 bits = 0;
         int used = 0;
-        auto put = [&](int value) { // `value` of 8 bits, or the palette index
+        // An image of 16 bits a channel gives its own samples to a 16-bit PNG.
+        const bool wide = depth == 16 && image.depth() == 64;
+        auto put = [&](int value) { // `value` of 8 bits (or 16 from a wide image), or the palette index
             const quint32 sample = colourType == PNG_COLOR_TYPE_PALETTE ? quint32(value)
+                                   : wide                               ? quint32(value)
                                    : depth == 16                        ? quint32(value) * 257
                                                                         : quint32(value) >> (8 - depth);
             bits = (bits << depth) | sample;
@@ -323,7 +326,9 @@ QByteArray PngOf(const QImage &image, int colourType, int depth, bool interlaced
         };
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            const std::array<int, 4> all{qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+            const QRgba64 w = image.pixelColor(x, y).rgba64();
+            const std::array<int, 4> all = wide ? std::array<int, 4>{w.red(), w.green(), w.blue(), w.alpha()}
+                                                : std::array<int, 4>{qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
             if (colourType == PNG_COLOR_TYPE_PALETTE)
                 put(int(palette.indexOf(p)));
             else if (channels <= 2)
@@ -402,6 +407,37 @@ QImage TestPattern(bool checkerboard, int step, bool alpha, QSize size = QSize(6
             image.setPixel(x, y, checkerboard ? qRgba(grey, grey, grey, a) : qRgba(grey, level(255 - grey), level(x % 256), a));
         }
     return image;
+}
+
+// What packs small in a PNG, over noise: rows of one colour, long runs within rows, and rows
+// that repeat four pixels (the levels 0, 64, 128 and 192; 0, 128, 0, 128 at one bit).
+QImage WithRuns(const QImage &noise, QRgb run)
+{
+    QImage image = noise;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (y % 7 == 0 || (x >= 100 && x < 400 && y % 3 == 0))
+                line[x] = run;
+            else if (y % 5 == 1)
+                line[x] = qRgba((x % 4) * 64, (x % 4) * 64, 192 - (x % 4) * 64, qAlpha(run) == 255 ? 255 : 255 - (x % 2) * 100);
+        }
+    }
+    return image;
+}
+
+// The picture a grey PNG of `depth` bits holds of `image`: its red channel's top bits, spread
+// over 0 to 255.
+QImage GreyOfDepth(const QImage &image, int depth)
+{
+    QImage grey(image.size(), QImage::Format_RGB32);
+    const int spread = 255 / ((1 << depth) - 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int level = (qRed(image.pixel(x, y)) >> (8 - depth)) * spread;
+            grey.setPixel(x, y, qRgb(level, level, level));
+        }
+    return grey;
 }
 
 void PatchBigEndian16(QByteArray &bytes, qsizetype at, quint16 value)
@@ -994,6 +1030,28 @@ private slots:
                 fewColours.setPixel(x, y, four[(x * 7 + y * 3 + x * y) % 4]);
         QTest::newRow("palette PNG with transparent entries") << PngOf(fewColours, PNG_COLOR_TYPE_PALETTE, 2, false)
                                                               << fewColours << 1;
+        QImage fewColoursWithRuns = fewColours;
+        for (int y = 0; y < fewColours.height(); ++y)
+            for (int x = 0; x < fewColours.width(); ++x)
+                if (y % 4 == 0 || (x < 300 && y % 3 == 0)) // a byte of four indices, then runs of one
+                    fewColoursWithRuns.setPixel(x, y, four[y % 4 == 0 ? x % 4 : 2]);
+        // Runs are folded before their pixels are made: whole rows, stretches, repeated bytes.
+        const QImage runs = WithRuns(noise, qRgb(200, 40, 90)), runsWithAlpha = WithRuns(noiseWithAlpha, qRgba(200, 40, 90, 140));
+        const QImage coarseRuns = WithRuns(coarse, qRgb(192, 64, 128));
+        for (const bool interlaced : {false, true}) {
+            const char *kind = interlaced ? "interlaced " : "";
+            for (const int depth : {1, 2, 4, 8})
+                QTest::addRow("runs, %s%d-bit grey PNG", kind, depth)
+                    << PngOf(coarseRuns, PNG_COLOR_TYPE_GRAY, depth, interlaced) << GreyOfDepth(coarseRuns, depth) << 1;
+            QTest::addRow("runs, %sRGB PNG", kind) << PngOf(runs, PNG_COLOR_TYPE_RGB, 8, interlaced) << runs << 1;
+            QTest::addRow("runs, %s16-bit RGBA PNG", kind) << PngOf(runsWithAlpha, PNG_COLOR_TYPE_RGB_ALPHA, 16, interlaced)
+                                                         << runsWithAlpha << 1;
+            QTest::addRow("runs, %spalette PNG", kind) << PngOf(coarseRuns, PNG_COLOR_TYPE_PALETTE, 8, interlaced) << coarseRuns << 1;
+        }
+        QTest::newRow("runs, palette PNG of 2 bits with transparent entries")
+            << PngOf(fewColoursWithRuns, PNG_COLOR_TYPE_PALETTE, 2, false) << fewColoursWithRuns << 1;
+        QTest::newRow("runs, interlaced palette PNG of 2 bits with transparent entries")
+            << PngOf(fewColoursWithRuns, PNG_COLOR_TYPE_PALETTE, 2, true) << fewColoursWithRuns << 1;
         QTest::newRow("noise, PPM, read whole") << SavedByQt(noise, "PPM") << noise << 1;
         const QByteArray photo = SavedByQt(noise, "JPEG", 90);
         QTest::newRow("noise, JPEG") << photo << qtDecoded(photo) << 8;

@@ -78,6 +78,17 @@ public:
         summed_ = toSum_ = 0;
     }
 
+    // Folds the rows summed so far, before a row that comes another way.
+    void Flush()
+    {
+        if (summed_ > 0) {
+            const quint64 rows = quint64(summed_);
+            fold_.AddSummedRows(summed_, BgrSums(sums_.data(), stride_, rows), BgrPixel(sums_.data(), stride_, rows));
+            std::fill(sums_.begin(), sums_.end(), 0);
+        }
+        summed_ = toSum_ = 0;
+    }
+
     // A whole row.
     void AddRow(const uchar *row)
     {

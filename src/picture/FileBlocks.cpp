@@ -25,7 +25,7 @@ qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left)
 }
 
 FileBlocks::FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept, const ReadWatch *watch)
-    : device_(device), left_(length), buffer_(buffer), kept_(kept), watch_(watch)
+    : device_(device), length_(length), left_(length), buffer_(buffer), kept_(kept), watch_(watch)
 {
 }
 

@@ -26,6 +26,8 @@ public:
     // device fails (Failed).
     QByteArrayView Next();
     QByteArrayView Current() const { return current_; }
+    // The file's length when it was opened.
+    qint64 Length() const { return length_; }
     bool Failed() const { return failed_; }
     // Whether the thread waiting for the read wants it stopped: long work between reads asks.
     bool Stopped() const { return watch_ && watch_->stop.load(); }
@@ -42,6 +44,7 @@ private:
     void Close(qsizetype used);
 
     QIODevice &device_;
+    qint64 length_;
     qint64 left_;
     QByteArray &buffer_;
     ReadMemory &kept_;

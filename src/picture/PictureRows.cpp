@@ -5,6 +5,8 @@
 #include "Orientation.h"
 #include "PictureMessages.h"
 
+#include <array>
+
 namespace surabe {
 
 bool PictureRows::Start(const RowsShape &shape)
@@ -20,6 +22,7 @@ bool PictureRows::Start(const RowsShape &shape)
         return false;
     }
     const int bytesPerPixel = shape.bytes == RowBytes::Bgr ? 3 : 4;
+    bytesPerPixel_ = bytesPerPixel;
     if (!alpha_)
         opaqueRows_.emplace(fold_, shape.width, bytesPerPixel);
     // The colours are made sRGB as the rows come, before they are averaged, so that the board is
@@ -46,6 +49,94 @@ void PictureRows::AddRow(const uchar *row)
     fold_.FinishRow(Channels());
 }
 
+const uchar *PictureRows::Converted(const uchar *pixels, qint64 count)
+{
+    if (!colours_.ConvertsRows())
+        return pixels;
+    std::copy(pixels, pixels + count * bytesPerPixel_, converted_.begin());
+    colours_.ConvertRow(converted_.data(), count);
+    return converted_.data();
+}
+
+void PictureRows::AddPixels(const uchar *pixels, qint64 count)
+{
+    pixels = Converted(pixels, count);
+    if (opaqueRows_) {
+        opaqueRows_->Flush();
+        return fold_.Add(count, BgrSums(pixels, bytesPerPixel_, 1), BgrPixel(pixels, bytesPerPixel_, 1));
+    }
+    fold_.Add(count, [this, pixels](qint64 i) { return ChannelsOf(pixels + i * bytesPerPixel_); });
+}
+
+void PictureRows::AddRun(qint64 count, const uchar *pixel)
+{
+    if (opaqueRows_)
+        opaqueRows_->Flush();
+    fold_.AddRun(count, ChannelsOf(Converted(pixel, 1)));
+}
+
+void PictureRows::AddPattern(qint64 count, const uchar *pixels, int period)
+{
+    if (opaqueRows_)
+        opaqueRows_->Flush();
+    pixels = Converted(pixels, period);
+    // The sums of pixels i to i + n - 1 from the sums of the pattern's first pixels.
+    std::array<Channels, 9> before{};
+    for (int k = 0; k < period && k < 8; ++k) {
+        before[size_t(k + 1)] = before[size_t(k)];
+        before[size_t(k + 1)] += ChannelsOf(pixels + k * bytesPerPixel_);
+    }
+    auto sumBefore = [&before, period](qint64 i) {
+        Channels sums;
+        for (int c = 0; c < 4; ++c)
+            sums.c[c] = before[size_t(period)].c[c] * quint64(i / period) + before[size_t(i % period)].c[c];
+        return sums;
+    };
+    fold_.Add(
+        count,
+        [&sumBefore](qint64 i, qint64 n) {
+            Channels sums = sumBefore(i + n);
+            const Channels start = sumBefore(i);
+            for (int c = 0; c < 4; ++c)
+                sums.c[c] -= start.c[c];
+            return sums;
+        },
+        [this, pixels, period](qint64 i) { return ChannelsOf(pixels + (i % period) * bytesPerPixel_); });
+}
+
+void PictureRows::EndRow()
+{
+    fold_.FinishRow(Channels());
+}
+
+bool PictureRows::StartPasses(const RowsShape &shape)
+{
+    size_ = shape.size;
+    width_ = shape.width;
+    alpha_ = shape.bytes == RowBytes::Bgra;
+    bytesPerPixel_ = shape.bytes == RowBytes::Bgr ? 3 : 4;
+    passes_.emplace(shape.width, shape.height, Target(shape.size), alpha_);
+    if (!passes_->Made()) {
+        Refuse(messages::TooLarge(shape.size.width(), shape.size.height()));
+        return false;
+    }
+    colours_.Prepare(bytesPerPixel_);
+    if (colours_.ConvertsRows())
+        converted_.resize(size_t(shape.width) * size_t(bytesPerPixel_));
+    return true;
+}
+
+void PictureRows::AddPassPixels(qint64 y, qint64 first, qint64 step, const uchar *pixels, qint64 count)
+{
+    pixels = Converted(pixels, count);
+    passes_->Add(y, first, step, count, [this, pixels](qint64 i) { return ChannelsOf(pixels + i * bytesPerPixel_); });
+}
+
+void PictureRows::AddPassRun(qint64 y, qint64 first, qint64 step, qint64 count, const uchar *pixel)
+{
+    passes_->AddRun(y, first, step, count, ChannelsOf(Converted(pixel, 1)));
+}
+
 DecodedPicture PictureRows::Finish(FileBlocks &blocks, bool whole, qsizetype usedOfLast, bool cutOff)
 {
     if (blocks.Failed())
@@ -58,7 +149,7 @@ DecodedPicture PictureRows::Finish(FileBlocks &blocks, bool whole, qsizetype use
     if (Refused())
         return {QImage(), problem_};
     // The small picture is turned: the area average commutes with turns and mirrors.
-    QImage picture = Oriented(fold_.Result(), orientation_);
+    QImage picture = Oriented(passes_ ? passes_->Result() : fold_.Result(), orientation_);
     // An orientation learnt after the rows, where the board is not square, is met at the end.
     const QSize seen = SwapsSides(orientation_) ? Target(size_).transposed() : Target(size_);
     if (picture.size() != seen)

@@ -5,6 +5,7 @@
 #include "BgrRows.h"
 #include "DecodedPicture.h"
 #include "Orientation.h"
+#include "ScatterFold.h"
 #include "SrgbConversion.h"
 
 #include <QSize>
@@ -50,6 +51,20 @@ public:
     // False where the picture is too large to make: Refused then says so.
     bool Start(const RowsShape &shape);
     void AddRow(const uchar *row);
+    // A row in pieces, from its first pixel to its last, for a reader that finds the runs in its
+    // rows: pixels as they stand; `count` pixels of one colour; `count` pixels that repeat the
+    // `period` pixels given. Then the row's end.
+    void AddPixels(const uchar *pixels, qint64 count);
+    void AddRun(qint64 count, const uchar *pixel);
+    void AddPattern(qint64 count, const uchar *pixels, int period);
+    void EndRow();
+
+    // For a picture whose rows come in passes over it, each pass a few of its rows and columns
+    // (an interlaced PNG): started so, then the pieces of a pass's row y, its pixels from column
+    // `first` on, one every `step` columns.
+    bool StartPasses(const RowsShape &shape);
+    void AddPassPixels(qint64 y, qint64 first, qint64 step, const uchar *pixels, qint64 count);
+    void AddPassRun(qint64 y, qint64 first, qint64 step, qint64 count, const uchar *pixel);
 
     // The read gives no picture, for this reason.
     void Refuse(const QString &problem) { problem_ = problem; }
@@ -67,9 +82,17 @@ private:
     QSize size_;
     qint64 width_ = 0;
     bool alpha_ = false;
+    int bytesPerPixel_ = 3;
     AreaAverage fold_;
+    std::optional<ScatterFold> passes_;
     std::optional<BgrRowFold> opaqueRows_;
     std::vector<uchar> converted_; // a row made sRGB
+    // The pixels made sRGB where the picture's colours are not.
+    const uchar *Converted(const uchar *pixels, qint64 count);
+    Channels ChannelsOf(const uchar *pixel) const
+    {
+        return {{pixel[2], pixel[1], pixel[0], bytesPerPixel_ == 4 && alpha_ ? pixel[3] : 255u}};
+    }
     QString problem_;
 };
 

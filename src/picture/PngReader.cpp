@@ -6,11 +6,14 @@
 #include "Orientation.h"
 #include "PictureMessages.h"
 #include "PictureRows.h"
+#include "PngSamples.h"
 
 #include <png.h>
 
 #include <cmath>
+#include <algorithm>
 #include <csetjmp>
+#include <optional>
 #include <vector>
 
 namespace surabe {
@@ -24,9 +27,8 @@ struct PngRead {
     explicit PngRead(FileBlocks &blocks, QSize wanted) : blocks(blocks), rows(wanted) {}
     FileBlocks &blocks;
     PictureRows rows;
-    std::vector<uchar> row;
-    QImage whole; // an interlaced picture
-    std::vector<png_bytep> rowStarts;
+    std::optional<PngSamples> samples;
+    std::vector<uchar> packed, made; // a row as the file packs it, and pixels made of it
     bool cutOff = false;
 };
 
@@ -71,6 +73,50 @@ SrgbConversion ColoursOf(png_structp png, png_infop info, int colourType)
     return SrgbConversion::FromGammaAndPrimaries(gamma, chromaticities ? primaries : nullptr);
 }
 
+// The palette's colours with the alpha of its entries, where the picture has a palette.
+std::vector<QRgb> PaletteOf(png_structp png, png_infop info)
+{
+    png_colorp colours = nullptr;
+    int count = 0;
+    std::vector<QRgb> palette;
+    if (png_get_PLTE(png, info, &colours, &count) == 0)
+        return palette;
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    png_color_16p unused = nullptr;
+    if (png_get_tRNS(png, info, &alphas, &alphaCount, &unused) == 0 || !alphas)
+        alphaCount = 0;
+    for (int i = 0; i < count; ++i)
+        palette.push_back(qRgba(colours[i].red, colours[i].green, colours[i].blue, i < alphaCount ? alphas[i] : 255));
+    return palette;
+}
+
+// The samples of the one colour that stands for a transparent pixel, where the file names one.
+std::vector<quint16> TransparentOf(png_structp png, png_infop info, int colourType)
+{
+    png_bytep alphas = nullptr;
+    int count = 0;
+    png_color_16p colour = nullptr;
+    if (colourType == PNG_COLOR_TYPE_PALETTE || png_get_tRNS(png, info, &alphas, &count, &colour) == 0 || !colour)
+        return {};
+    if (colourType == PNG_COLOR_TYPE_GRAY)
+        return {colour->gray};
+    return {colour->red, colour->green, colour->blue};
+}
+
+// A row of zeros packs a thousand to one: a file of a megabyte may hold a gigabyte of rows,
+// seconds of inflating whatever is done with them. A picture is refused at once where its
+// rows hold more than a hundred times its file's bytes beyond what a large photo holds; an
+// interlaced one, whose pixels are placed one by one, the same for its pixels.
+bool TooMuchToInflate(qint64 fileBytes, png_uint_32 width, png_uint_32 height, const PngSamples &samples, bool interlaced)
+{
+    constexpr double kLargePhoto = 256.0 * 1024 * 1024;
+    const double most = std::max(kLargePhoto, 100.0 * double(fileBytes));
+    const double rows = double(height) * double(1 + samples.RowBytes(width));
+    const double pixels = double(width) * double(height);
+    return rows > most || (interlaced && pixels > most);
+}
+
 // Reads the picture into `read`; false where libpng found the file broken. No object with a
 // destructor may live in this frame.
 bool ReadRows(png_structp png, png_infop info, PngRead &read)
@@ -86,50 +132,76 @@ bool ReadRows(png_structp png, png_infop info, PngRead &read)
     png_uint_32 width = 0, height = 0;
     int depth = 0, colourType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
-    const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-    const bool interlaced = interlace != PNG_INTERLACE_NONE;
     png_uint_32 exifLength = 0;
     png_bytep exif = nullptr;
     if (png_get_eXIf_1(png, info, &exifLength, &exif) != 0)
         read.rows.SetOrientation(ExifOrientation(QByteArrayView(reinterpret_cast<const char *>(exif), qsizetype(exifLength))));
     read.rows.SetColours(ColoursOf(png, info, colourType));
-    // Every kind of PNG as 8-bit blue, green, red (and alpha, or a filler where it is read whole).
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_bgr(png);
-    if (!alpha && interlaced)
-        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-
-    const RowBytes bytes = alpha ? RowBytes::Bgra : interlaced ? RowBytes::Bgrx : RowBytes::Bgr;
+    read.samples.emplace(depth, colourType, PaletteOf(png, info), TransparentOf(png, info, colourType));
+    const PngSamples &samples = *read.samples;
+    const bool interlaced = interlace != PNG_INTERLACE_NONE;
+    const RowsShape shape{QSize(int(width), int(height)), width, height, samples.Alpha() ? RowBytes::Bgra : RowBytes::Bgr, {}};
     // libpng refuses sides beyond 2^31 - 1.
-    if (!read.rows.Start({QSize(int(width), int(height)), width, height, bytes, {}}))
-        return true;
-    if (passes > 1) {
-        if (const QString tooLarge = WhyTooLargeToReadWhole(width, height); !tooLarge.isEmpty()) {
-            read.rows.Refuse(tooLarge);
-            return true;
-        }
-        read.whole = QImage(int(width), int(height), QImage::Format_ARGB32);
-        if (read.whole.isNull()) {
-            read.rows.Refuse(messages::TooLarge(width, height));
-            return true;
-        }
-        read.rowStarts.resize(height);
-        for (png_uint_32 y = 0; y < height; ++y)
-            read.rowStarts[y] = read.whole.scanLine(int(y));
-        png_read_image(png, read.rowStarts.data());
-        for (png_uint_32 y = 0; y < height; ++y)
-            read.rows.AddRow(read.whole.constScanLine(int(y)));
+    if (TooMuchToInflate(read.blocks.Length(), width, height, samples, interlaced)) {
+        read.rows.Refuse(messages::TooLarge(width, height));
         return true;
     }
-    read.row.resize(rowBytes);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        png_read_row(png, read.row.data(), nullptr);
-        read.rows.AddRow(read.row.data());
+    if (!(interlaced ? read.rows.StartPasses(shape) : read.rows.Start(shape)))
+        return true;
+    // The rows as the file packs them: every run in them is folded before a pixel of it is made.
+    read.packed.resize(size_t(samples.RowBytes(width)));
+    read.made.resize(size_t(width) * size_t(samples.PixelBytes()));
+    uchar *packed = read.packed.data(), *made = read.made.data();
+    if (!interlaced) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, packed, nullptr);
+            bool whole = false;
+            samples.Walk(
+                packed, width,
+                [&](qint64 first, qint64 count) {
+                    samples.Expand(packed, first, count, made);
+                    if (count == qint64(width))
+                        whole = true;
+                    else
+                        read.rows.AddPixels(made, count);
+                },
+                [&](qint64, qint64 count, const uchar *pixel) { read.rows.AddRun(count, pixel); },
+                [&](qint64, qint64 count, const uchar *pixels, int period) { read.rows.AddPattern(count, pixels, period); });
+            if (whole)
+                read.rows.AddRow(made);
+            else
+                read.rows.EndRow();
+            if (read.blocks.Stopped())
+                return false;
+        }
+        return true;
+    }
+    // Seven passes, each every so many rows and columns from a place of its own; each pass's rows
+    // come packed by themselves.
+    for (int pass = 0; pass < 7; ++pass) {
+        const qint64 columns = PNG_PASS_COLS(width, pass), passRows = PNG_PASS_ROWS(height, pass);
+        if (columns == 0 || passRows == 0)
+            continue;
+        const qint64 first = PNG_PASS_START_COL(pass), step = qint64(1) << PNG_PASS_COL_SHIFT(pass);
+        for (qint64 j = 0; j < passRows; ++j) {
+            png_read_row(png, packed, nullptr);
+            const qint64 y = PNG_PASS_START_ROW(pass) + (j << PNG_PASS_ROW_SHIFT(pass));
+            samples.Walk(
+                packed, columns,
+                [&](qint64 at, qint64 count) {
+                    samples.Expand(packed, at, count, made);
+                    read.rows.AddPassPixels(y, first + at * step, step, made, count);
+                },
+                [&](qint64 at, qint64 count, const uchar *pixel) { read.rows.AddPassRun(y, first + at * step, step, count, pixel); },
+                [&](qint64 at, qint64 count, const uchar *pixels, int period) {
+                    for (qint64 k = 0; k < count; k += period) {
+                        const qint64 n = qMin<qint64>(period, count - k);
+                        read.rows.AddPassPixels(y, first + (at + k) * step, step, pixels, n);
+                    }
+                });
+            if (read.blocks.Stopped())
+                return false;
+        }
     }
     return true;
 }
