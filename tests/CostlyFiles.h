@@ -17,6 +17,21 @@
 
 namespace surabe::fixtures {
 
+// A PNG's signature and header, and its palette (two colours) where it has one.
+inline QByteArray PngHeader(quint32 width, quint32 height, int depth, int colourType, bool adam7)
+{
+    const QByteArray header = Be(width, 4) + Be(height, 4) + char(depth) + char(colourType) + char(0) + char(0) + char(adam7 ? 1 : 0);
+    QByteArray palette;
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        palette = PngChunk("PLTE", QByteArray::fromHex("20a040f0f0f0"));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + palette;
+}
+
+inline QByteArray PngEnd()
+{
+    return PngChunk("IEND", {});
+}
+
 // A PNG of `width` × `height` whose every row is zeros (the first palette entry, or black),
 // `depth` bits a sample of `colourType`, interlaced or not. Its data is packed as it is made,
 // so a gigabyte of rows never stands whole.
@@ -69,11 +84,7 @@ inline QByteArray ZeroPng(quint32 width, quint32 height, int depth, int colourTy
     }
     deflateEnd(&zip);
     flushChunk(true);
-    const QByteArray header = Be(width, 4) + Be(height, 4) + char(depth) + char(colourType) + char(0) + char(0) + char(adam7 ? 1 : 0);
-    QByteArray palette;
-    if (colourType == PNG_COLOR_TYPE_PALETTE)
-        palette = PngChunk("PLTE", QByteArray::fromHex("20a040f0f0f0"));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + palette + chunks + PngChunk("IEND", {});
+    return PngHeader(width, height, depth, colourType, adam7) + chunks + PngEnd();
 }
 
 // A JPEG by libjpeg itself, baseline, progressive or arithmetic-coded.

@@ -1,5 +1,6 @@
 // Reading a picture file: cut-off and lying headers, run-length streams that end early, scaling to the board.
 #include "BitmapFixtures.h"
+#include "CostlyFiles.h"
 #include "PictureFingerprint.h"
 #include "BoardPicture.h"
 #include "ContentHash.h"
@@ -449,7 +450,12 @@ void PatchBigEndian16(QByteArray &bytes, qsizetype at, quint16 value)
 // A device that hands its bytes out in pieces of at most `piece` bytes, and counts them.
 class TrickleDevice : public QIODevice {
 public:
-    TrickleDevice(QByteArray bytes, qint64 piece) : bytes_(std::move(bytes)), piece_(piece) { open(ReadOnly); }
+    // `failAt`: where a read fails, as a disk's does (EIO); never where negative.
+    TrickleDevice(QByteArray bytes, qint64 piece, qint64 failAt = -1)
+        : bytes_(std::move(bytes)), piece_(piece), failAt_(failAt)
+    {
+        open(ReadOnly);
+    }
     qint64 HandedOut() const { return handedOut_; }
     qint64 size() const override { return bytes_.size(); }
     bool isSequential() const override { return false; }
@@ -457,7 +463,9 @@ public:
 protected:
     qint64 readData(char *data, qint64 wanted) override
     {
-        const qint64 n = std::min({wanted, piece_, qint64(bytes_.size()) - pos()});
+        if (failAt_ >= 0 && pos() >= failAt_)
+            return -1;
+        const qint64 n = std::min({wanted, piece_, qint64(bytes_.size()) - pos(), failAt_ >= 0 ? failAt_ - pos() : piece_});
         std::memcpy(data, bytes_.constData() + pos(), size_t(n));
         handedOut_ += n;
         return n;
@@ -467,6 +475,7 @@ protected:
 private:
     QByteArray bytes_;
     qint64 piece_;
+    qint64 failAt_;
     qint64 handedOut_ = 0;
 };
 
@@ -1426,6 +1435,105 @@ private slots:
             const DecodedPicture third = ReadPictureFile(path, wanted, &memory);
             QVERIFY(memory.unchanged);
             QCOMPARE(third.image, fresh.image);
+        }
+    }
+
+    // Files of a few bytes that claim much: each is answered by what it holds, at once, and a
+    // picture of runs costs its runs. (The benchmark reads them as large as they come.)
+    void filesThatClaimMuchAreAnsweredByWhatTheyHold_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QRgb>("middle"); // the shown picture's middle pixel
+        const QString cutOff = messages::CutOff();
+        // Rows that would inflate to a gigabyte: refused from the header alone, before their data.
+        const QByteArray dataStart = PngChunk("IDAT", QByteArray::fromHex("78da")) + PngEnd();
+        QTest::newRow("PNG, 1-bit grey 1000000 × 8000") << PngHeader(1000000, 8000, 1, PNG_COLOR_TYPE_GRAY, false) + dataStart
+                                                       << messages::TooLarge(1000000, 8000) << QRgb(0);
+        QTest::newRow("PNG, 8-bit RGB 100000 × 3000") << PngHeader(100000, 3000, 8, PNG_COLOR_TYPE_RGB, false) + dataStart
+                                                     << messages::TooLarge(100000, 3000) << QRgb(0);
+        QTest::newRow("PNG, 1-bit grey 16000 × 16000 of zeros") << ZeroPng(16000, 16000, 1, PNG_COLOR_TYPE_GRAY, false)
+                                                               << QString() << qRgb(0, 0, 0);
+        QTest::newRow("PNG, Adam7, 1-bit palette 4096 × 4096 of zeros") << ZeroPng(4096, 4096, 1, PNG_COLOR_TYPE_PALETTE, true)
+                                                                       << QString() << qRgb(0x20, 0xa0, 0x40);
+        const QByteArray arithmetic = LibjpegJpeg(TestPattern(false, 1, false, QSize(64, 48)), false, true);
+        const QByteArray progressive = LibjpegJpeg(TestPattern(false, 1, false, QSize(64, 48)), true, false);
+        QTest::newRow("JPEG, arithmetic, 65500 × 65500 claimed, no data")
+            << WithEmptyScans(ClaimingSize(arithmetic, 65500, 65500), 1) << cutOff << QRgb(0);
+        QTest::newRow("JPEG, progressive 9000 × 9000, 100 empty scans")
+            << WithEmptyScans(ClaimingSize(progressive, 9000, 9000), 100) << cutOff << QRgb(0);
+        QByteArray stray = WithEmptyScans(ClaimingSize(progressive, 4000, 1000), 1000);
+        stray.insert(2, '\0');
+        QTest::newRow("JPEG, a 00 after its start, 4000 × 1000, 1000 scans") << stray << cutOff << QRgb(0);
+        QTest::newRow("GIF, 4096 × 4096 screen, no pixel data") << GifWithoutPixels(4096) << cutOff << QRgb(0);
+        QTest::newRow("PPM, its header alone") << QByteArray("P6\n4000 4000\n255\n") << messages::NotABitmap() << QRgb(0);
+        // Two colours taking turns: the board shows them mixed.
+        QTest::newRow("RLE4, 2000 × 3000, runs of two colours taking turns") << AlternatingRle4(2000, 3000) << QString()
+                                                                            << qRgb(20, 135, 135);
+    }
+
+    void filesThatClaimMuchAreAnsweredByWhatTheyHold()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, problem);
+        QFETCH(QRgb, middle);
+        QTemporaryDir dir;
+        const Deadline deadline("a file that claims much");
+        const DecodedPicture read = ReadPictureFile(WriteTemporary(dir, file), QSize(60, 60));
+        QCOMPARE(read.problem, problem);
+        QCOMPARE(read.image.isNull(), !problem.isEmpty());
+        if (read.image.isNull())
+            return;
+        const QRgb shown = read.image.pixel(read.image.width() / 2, read.image.height() / 2);
+        for (const int shift : {0, 8, 16})
+            QVERIFY2(std::abs(int((shown >> shift) & 0xff) - int((middle >> shift) & 0xff)) <= 4, qPrintable(QString::number(shown, 16)));
+    }
+
+    // A read that fails part way, as a disk's may, is a file that cannot be read: neither cut off
+    // nor half a picture.
+    void aReadThatFailsPartWayCannotRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("PNG") << PngOf(TestPattern(false, 1, false), PNG_COLOR_TYPE_RGB, 8, false);
+        QTest::newRow("24-bit bitmap") << SampleBitmap(QStringLiteral("24-bit"), 640, 420).file;
+        QTest::newRow("RLE8 bitmap") << SampleBitmap(QStringLiteral("RLE8"), 640, 420).file;
+        QTest::newRow("JPEG") << JpegOf(TestPattern(false, 1, false), false);
+    }
+
+    void aReadThatFailsPartWayCannotRead()
+    {
+        QFETCH(QByteArray, file);
+        for (const qint64 failAt : {file.size() / 3, file.size() - 1}) {
+            TrickleDevice failing(file, 4096, failAt);
+            const DecodedPicture read = ReadPicture(failing, file.size(), QSize(60, 60));
+            QCOMPARE(read.problem, messages::CannotRead());
+            QVERIFY(read.image.isNull());
+        }
+    }
+
+    // Samples of 16 bits are rounded to the nearest of the 256 levels, each on its own.
+    void sixteenBitSamplesAreRoundedToTheNearestLevel()
+    {
+        QImage wide(256, 64, QImage::Format_RGBA64);
+        for (int y = 0; y < wide.height(); ++y)
+            for (int x = 0; x < wide.width(); ++x) {
+                const int k = y * wide.width() + x; // every sample value, a few times over
+                wide.setPixelColor(x, y, QColor::fromRgba64(quint16(k * 7 + 3), quint16(k * 13 + 128), quint16(65535 - k * 3), 65535));
+            }
+        for (const bool interlaced : {false, true}) {
+            QTemporaryDir dir;
+            const QString path = WriteTemporary(dir, PngOf(wide, PNG_COLOR_TYPE_RGB_ALPHA, 16, interlaced));
+            const DecodedPicture read = ReadPictureFile(path, wide.size());
+            QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+            QCOMPARE(read.image.size(), wide.size());
+            auto level = [](int sample) { return int(std::lround(sample * 255.0 / 65535.0)); };
+            for (int y = 0; y < wide.height(); ++y)
+                for (int x = 0; x < wide.width(); ++x) {
+                    const QRgba64 want = wide.pixelColor(x, y).rgba64();
+                    const QRgb got = read.image.pixel(x, y);
+                    if (qRed(got) != level(want.red()) || qGreen(got) != level(want.green()) || qBlue(got) != level(want.blue()))
+                        QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3").arg(x).arg(y).arg(got, 8, 16)));
+                }
         }
     }
 
