@@ -21,8 +21,15 @@
 #include <QTemporaryDir>
 
 #include <webp/decode.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <vector>
 
 #include <algorithm>
+#ifdef __linux__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <functional>
 
@@ -91,16 +98,61 @@ QImage Photo(QSize size)
 
 // The photo saved by Qt as a JPEG or a PNG, with a comment near its start whose place is returned:
 // a byte there changes the file but not the picture (short enough to stay uncompressed in a PNG).
-qsizetype WritePhoto(const QString &path, QSize size, const char *format)
+qsizetype WritePhoto(const QString &path, QSize size, const char *format, bool progressive = false)
 {
     {
         QImage image = Photo(size);
         image.setText(QStringLiteral("Comment"), QString::fromLatin1(kChangeable));
         QImageWriter writer(path, format);
         writer.setQuality(90);
+        writer.setProgressiveScanWrite(progressive);
         if (!writer.write(image))
             return -1;
     }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.read(1 << 16).indexOf("surabe-benchmark-photo");
+}
+
+// The photo as an interlaced PNG (Adam7), written by libpng with the comment.
+qsizetype WriteInterlacedPhoto(const QString &path, QSize size)
+{
+    const QImage photo = Photo(size);
+    std::FILE *out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return -1;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> pixels(size_t(size.width()) * size_t(size.height()) * 3);
+    std::vector<png_bytep> rows(size_t(size.height()));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(out);
+        return -1;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, png_uint_32(size.width()), png_uint_32(size.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_text comment{};
+    comment.compression = PNG_TEXT_COMPRESSION_NONE;
+    comment.key = const_cast<png_charp>("Comment");
+    comment.text = const_cast<png_charp>(kChangeable);
+    png_set_text(png, info, &comment, 1);
+    for (int y = 0; y < size.height(); ++y) {
+        rows[size_t(y)] = pixels.data() + size_t(y) * size_t(size.width()) * 3;
+        const auto *line = reinterpret_cast<const QRgb *>(photo.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            rows[size_t(y)][3 * x] = png_byte(qRed(line[x]));
+            rows[size_t(y)][3 * x + 1] = png_byte(qGreen(line[x]));
+            rows[size_t(y)][3 * x + 2] = png_byte(qBlue(line[x]));
+        }
+    }
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
@@ -243,6 +295,8 @@ struct Memory {
     static double Peak() { return Field("VmHWM:"); }
     static void ResetPeak()
     {
+        // What an earlier picture freed is handed back first, so that it counts for none after it.
+        malloc_trim(0);
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly))
             clear.write("5");
@@ -343,7 +397,7 @@ int main(int argc, char *argv[])
     if (app.arguments().contains(QStringLiteral("--costly")))
         return 0;
     QList<Picture> pictures;
-    for (const QSize size : {QSize(6000, 4000), QSize(8000, 6000)}) {
+    for (const QSize size : {QSize(6000, 4000), QSize(8000, 6000), QSize(10240, 6840)}) {
         const QString path = dir.filePath(QStringLiteral("%1x%2.bmp").arg(size.width()).arg(size.height()));
         if (!WriteBigBitmap(path, size.width(), size.height())) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -367,6 +421,20 @@ int main(int argc, char *argv[])
         pictures << Picture{path, QStringLiteral("6000 x 4000 photo, %1 (%2 MB)").arg(jpeg ? "JPEG" : "PNG").arg(QFileInfo(path).size() / 1e6, 0, 'f', 1),
                             700, changedAt, 0, 0, jpeg ? 0.3 : 1.0, {}};
     }
+    // Read whole before their first row: the progressive JPEG's coefficients are held, the
+    // interlaced PNG's passes folded as they come.
+    const QString progressive = dir.filePath(QStringLiteral("progressive.jpg"));
+    const QString interlaced = dir.filePath(QStringLiteral("interlaced.png"));
+    const qsizetype progressiveChangedAt = WritePhoto(progressive, QSize(6000, 4000), "jpg", true);
+    const qsizetype interlacedChangedAt = WriteInterlacedPhoto(interlaced, QSize(6000, 4000));
+    if (progressiveChangedAt < 0 || interlacedChangedAt < 0) {
+        std::fprintf(stderr, "cannot write the progressive and interlaced photos\n");
+        return 1;
+    }
+    pictures << Picture{progressive, QStringLiteral("6000 x 4000 photo, progressive JPEG (%1 MB)").arg(QFileInfo(progressive).size() / 1e6, 0, 'f', 1),
+                        700, progressiveChangedAt, 0, 0, 0, {}};
+    pictures << Picture{interlaced, QStringLiteral("6000 x 4000 photo, interlaced PNG (%1 MB)").arg(QFileInfo(interlaced).size() / 1e6, 0, 'f', 1),
+                        700, interlacedChangedAt, 0, 0, 0, {}};
     const QString phone = dir.filePath(QStringLiteral("phone.jpg"));
     const QString webp = dir.filePath(QStringLiteral("photo.webp"));
     const qsizetype phoneChangedAt = WritePhonePhoto(phone, QSize(4000, 6000));

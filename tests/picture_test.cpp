@@ -741,6 +741,9 @@ private slots:
         const QImage noAlpha = picture({2, 1}, {qRgba(255, 0, 0, 0), qRgba(0, 0, 255, 0)});
         const QImage threeQuarters = picture({2, 2}, {qRgba(255, 0, 0, 191), qRgba(255, 0, 0, 191),
                                                       qRgba(255, 0, 0, 191), qRgba(255, 0, 0, 191)});
+        const QImage lastHidden = picture({2, 2}, {qRgba(200, 0, 0, 100), qRgba(0, 200, 0, 100), qRgba(0, 0, 255, 0),
+                                                   qRgba(0, 0, 255, 0)});
+        const QImage midGrey = picture({1, 1}, {qRgba(128, 128, 128, 128)});
         for (const char *format : {"BMP", "PNG"}) {
             auto row = [&](const char *what) -> QTestData & {
                 return QTest::newRow(qPrintable(QLatin1String(format) + QLatin1String(", ") + QLatin1String(what)));
@@ -758,6 +761,12 @@ private slots:
                                             << (bitmap ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
             row("red at three quarters") << threeQuarters << QByteArray(format) << QSize(1, 1) << qRgba(255, 0, 0, 191)
                                         << qRgb(255, 64, 64);
+            // Alpha 0 to the end after translucent pixels is no picture without alpha.
+            row("translucent, then alpha 0 to the end") << lastHidden << QByteArray(format) << QSize(1, 1)
+                                                        << qRgba(100, 100, 0, 50) << qRgb(225, 225, 205);
+            // 128 of grey at 128 of alpha over white: 128 × 128 / 255 + 255 × 127 / 255 = 191.25.
+            row("mid-grey at mid alpha") << midGrey << QByteArray(format) << QSize(1, 1) << qRgba(128, 128, 128, 128)
+                                        << qRgb(191, 191, 191);
         }
     }
 

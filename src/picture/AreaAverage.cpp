@@ -82,6 +82,48 @@ void AreaAverage::AddRun(qint64 count, const Channels &colour)
     x_ += count;
 }
 
+void AreaAverage::AddAlternatingRun(qint64 count, const Channels &first, const Channels &second)
+{
+    count = qMin(count, sourceWidth_ - x_);
+    if (Complete() || count <= 0)
+        return;
+    // Weighed by alpha, enlarging, or reaching a last pixel that stands for part of one: pixel by pixel.
+    if (byAlpha_ || pixelUnits_ > columnUnits_ || (x_ + count == sourceWidth_ && lastPixelUnits_ != pixelUnits_)) {
+        const Channels colours[2] = {first, second};
+        return Add(count, [&colours](qint64 i) { return colours[i % 2]; });
+    }
+    StartRow();
+    const qint64 units = count * pixelUnits_;
+    // A stretch of the run, `from` to `to` units from its start, within one column.
+    auto addShare = [&](qint64 column, qint64 from, qint64 to) {
+        const qint64 firstUnits = FirstColourUnits(to) - FirstColourUnits(from);
+        Channels sums;
+        for (int k = 0; k < 4; ++k)
+            sums.c[k] = first.c[k] * quint64(firstUnits) + second.c[k] * quint64(to - from - firstUnits);
+        AddToColumn(column, sums, 1);
+    };
+    const qint64 inFirst = qMin(units, columnLeft_);
+    addShare(column_, 0, inFirst);
+    const qint64 rest = units - inFirst, whole = rest / columnUnits_;
+    if (whole > 0) {
+        std::vector<quint64> &alternation = alternations_[size_t(x_ % 2)];
+        if (alternation.empty())
+            alternation.assign(runs_.size(), 0);
+        const size_t start = size_t(4 * (column_ + 1)), end = size_t(4 * (column_ + 1 + whole));
+        for (size_t k = 0; k < 4; ++k) {
+            runs_[start + k] += second.c[k];
+            runs_[end + k] -= second.c[k];
+            alternation[start + k] += first.c[k] - second.c[k]; // wraps, as the sums after it do
+            alternation[end + k] -= first.c[k] - second.c[k];
+        }
+        runsAdded_ = alternationsAdded_ = true;
+    }
+    if (const qint64 last = rest % columnUnits_; last > 0)
+        addShare(column_ + 1 + whole, inFirst + whole * columnUnits_, units);
+    MoveRight(units);
+    x_ += count;
+}
+
 // A row that will reach into the next target row is summed on its own, so that it can be
 // weighed by its share of each.
 void AreaAverage::StartRow()
@@ -178,6 +220,27 @@ void AreaAverage::ApplyRuns()
         }
     }
     std::fill(runs_.begin(), runs_.end(), 0);
+    if (!alternationsAdded_)
+        return;
+    alternationsAdded_ = false;
+    // A column whose left edge lies `phase` units into a run's period of two pixels holds this
+    // many units of its first colour.
+    const qint64 period = 2 * pixelUnits_;
+    for (size_t begun = 0; begun < 2; ++begun) {
+        std::vector<quint64> &alternation = alternations_[begun];
+        if (alternation.empty())
+            continue;
+        covering.fill(0);
+        for (size_t column = 0; column < size_t(target_.width()); ++column) {
+            const qint64 phase = ((qint64(column) * columnUnits_ - qint64(begun) * pixelUnits_) % period + period) % period;
+            const quint64 firstUnits = quint64(FirstColourUnits(phase + columnUnits_) - FirstColourUnits(phase));
+            for (size_t k = 0; k < 4; ++k) {
+                covering[k] += alternation[4 * column + k];
+                columnSums_[4 * column + k] += covering[k] * firstUnits;
+            }
+        }
+        std::fill(alternation.begin(), alternation.end(), 0);
+    }
 }
 
 // Weighs the band into the target row: each of its rows covers a whole row's units of it.

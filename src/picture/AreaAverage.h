@@ -131,6 +131,9 @@ public:
     }
     // The next `count` pixels of the row, all of one colour.
     void AddRun(qint64 count, const Channels &colour);
+    // The next `count` pixels of the row, of two colours taking turns, `first` first: what it
+    // costs does not grow with `count` either.
+    void AddAlternatingRun(qint64 count, const Channels &first, const Channels &second);
     // Ends the row, the pixels it still lacks in `fill`.
     void FinishRow(const Channels &fill);
     // `count` whole rows of one colour (after a finished row).
@@ -202,6 +205,17 @@ private:
     // as differences from the column before, and counted in only when the band is weighed.
     std::vector<quint64> columnSums_;
     std::vector<quint64> runs_;
+    // Runs of two colours taking turns, beside: over the whole columns they cover, the second
+    // colour counts in `runs_` and the difference of the first from it here, by where the run
+    // began (an even or an odd pixel), which tells how much of each column the first covers.
+    std::array<std::vector<quint64>, 2> alternations_;
+    bool alternationsAdded_ = false;
+    // Units of the first colour of a run begun at unit 0 that lie before unit `at` (at >= 0).
+    qint64 FirstColourUnits(qint64 at) const
+    {
+        const qint64 period = 2 * pixelUnits_;
+        return at / period * pixelUnits_ + qMin(at % period, pixelUnits_);
+    }
     qint64 bandRows_ = 0;
     qint64 bandLimit_ = 1; // rows a band may hold before its sums could overflow
     bool runsAdded_ = false;

@@ -232,18 +232,7 @@ void BitmapReader::Command(uchar count, uchar value)
         x_ += count;
         if (first.c == second.c)
             return fold_.AddRun(count, first);
-        fold_.Add(
-            count,
-            [&](qint64 i, qint64 n) {
-                Channels sums;
-                // The first colour stands at the even places of the run; of the places 0 to
-                // m - 1, (m + 1) / 2 are even.
-                const qint64 firsts = (i + n + 1) / 2 - (i + 1) / 2;
-                for (int k = 0; k < 4; ++k)
-                    sums.c[k] = first.c[k] * quint64(firsts) + second.c[k] * quint64(n - firsts);
-                return sums;
-            },
-            [&](qint64 i) { return i % 2 ? second : first; });
+        fold_.AddAlternatingRun(count, first, second);
     } else if (value == 0) {
         EndRow();
     } else if (value == 1) {

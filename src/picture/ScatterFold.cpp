@@ -11,7 +11,8 @@ ScatterFold::ScatterFold(qint64 sourceWidth, qint64 sourceHeight, QSize target, 
     if (sourceWidth <= 0 || sourceHeight <= 0 || target.isEmpty() || target.width() > sourceWidth ||
         target.height() > sourceHeight)
         return;
-    sums_.assign(size_t(target.width()) * size_t(target.height()) * 4, 0.0);
+    channels_ = byAlpha ? 4 : 3;
+    sums_.assign(size_t(target.width()) * size_t(target.height()) * size_t(channels_), 0.0);
 }
 
 ScatterFold::RowShare ScatterFold::SharesOfRow(qint64 y) const
@@ -65,7 +66,7 @@ QImage ScatterFold::Result() const
     const double *sums = sums_.data();
     for (int y = 0; y < target_.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < target_.width(); ++x, sums += 4) {
+        for (int x = 0; x < target_.width(); ++x, sums += channels_) {
             if (!byAlpha_) {
                 line[x] = qRgb(rounded(sums[0] * perUnit), rounded(sums[1] * perUnit), rounded(sums[2] * perUnit));
                 continue;

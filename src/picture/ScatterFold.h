@@ -42,10 +42,10 @@ private:
         for (int k = 0; k < 2; ++k) {
             if (rows.units[k] == 0)
                 continue;
-            double *sum = sums_.data() + 4 * (rows.row[k] * target_.width() + column);
+            double *sum = sums_.data() + channels_ * (rows.row[k] * target_.width() + column);
             const double weight = units * rows.units[k];
-            for (int c = 0; c < 4; ++c)
-                sum[c] += double(colour.c[c]) * weight;
+            for (qint64 c = 0; c < channels_; ++c)
+                sum[c] += double(colour.c[size_t(c)]) * weight;
         }
     }
     Channels Weighed(const Channels &colour) const { return byAlpha_ ? Premultiplied(colour) : colour; }
@@ -53,9 +53,10 @@ private:
     qint64 sourceWidth_ = 0, sourceHeight_ = 0;
     QSize target_;
     bool byAlpha_ = false;
+    qint64 channels_ = 3; // summed: red, green, blue, and alpha where it counts
     // A source pixel is `target width` units wide and `target height` tall; a target pixel
     // `source width` wide and `source height` tall.
-    std::vector<double> sums_; // four channels a target pixel
+    std::vector<double> sums_; // `channels_` a target pixel
 };
 
 template <typename PixelAt>
