@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QColorSpace>
 #include <QElapsedTimer>
 #include <QFile>
@@ -392,10 +393,18 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    PrintCostlyFiles(dir.path());
-    if (app.arguments().contains(QStringLiteral("--costly")))
-        return 0;
+    // `--pictures FOLDER` writes the pictures into a folder of one's own and stops there, to play
+    // them by hand; `--costly` reads the files that claim much and stops.
+    const QStringList arguments = app.arguments();
+    const qsizetype picturesAt = arguments.indexOf(QStringLiteral("--pictures"));
+    const bool picturesOnly = picturesAt > 0 && picturesAt + 1 < arguments.size();
+    QTemporaryDir temporary;
+    const QDir dir(picturesOnly ? arguments[picturesAt + 1] : temporary.path());
+    if (!picturesOnly) {
+        PrintCostlyFiles(dir.path());
+        if (arguments.contains(QStringLiteral("--costly")))
+            return 0;
+    }
     QList<Picture> pictures;
     for (const QSize size : {QSize(6000, 4000), QSize(8000, 6000), QSize(10240, 6840)}) {
         const QString path = dir.filePath(QStringLiteral("%1x%2.bmp").arg(size.width()).arg(size.height()));
@@ -470,6 +479,12 @@ int main(int argc, char *argv[])
     // At the largest board anyone plays: 7 blocks of 4000 twips.
     pictures << Picture{shortRows, QStringLiteral("4368 x 1048576, RLE8, a pixel and an end of row each row (4 MB), blocks of 4000 twips"),
                         4000, 54 + 8 + 1, 0, 0, 0, {}};
+
+    if (picturesOnly) {
+        for (const Picture &picture : pictures)
+            std::printf("%s: %s\n", qPrintable(picture.path), qPrintable(picture.what));
+        return 0;
+    }
 
     surabe::GameState state;
     surabe::MainWindow window(state);

@@ -1,6 +1,7 @@
 // Writes the fuzzers' seed corpora: settings files, typed numbers, and pictures of every depth
 // and compression, valid and slightly broken.
 #include "BitmapFixtures.h"
+#include "CostlyFiles.h"
 #include "PhotoFixtures.h"
 
 #include <QDir>
@@ -106,5 +107,15 @@ int main(int argc, char **argv)
     Write(pictures, QStringLiteral("phone.webp"), WebpWith(translucent, false, p3, exif));
     Write(pictures, QStringLiteral("animation.webp"), WebpAnimation(QSize(8, 6), translucent, QPoint(2, 2), photo.copy(0, 0, 8, 6)));
     Write(pictures, QStringLiteral("cut.webp"), Riff(WebpImageChunks(photo, false)).chopped(20));
+    // Runs, passes and claims: rows of zeros of small pixels, interlaced; a transparent grey; runs
+    // of two colours taking turns; scans and screens without data.
+    Write(pictures, QStringLiteral("zeros-adam7.png"), ZeroPng(40, 30, 1, PNG_COLOR_TYPE_PALETTE, true));
+    Write(pictures, QStringLiteral("zeros-2-bit.png"), ZeroPng(50, 9, 2, PNG_COLOR_TYPE_GRAY, false));
+    const QByteArray grey16 = ZeroPng(9, 5, 16, PNG_COLOR_TYPE_GRAY, false);
+    Write(pictures, QStringLiteral("transparent-grey.png"), QByteArray(grey16).insert(8 + 25, PngChunk("tRNS", Be(0, 2))));
+    Write(pictures, QStringLiteral("alternating.bmp"), AlternatingRle4(300, 20));
+    Write(pictures, QStringLiteral("empty-scans.jpg"),
+          WithEmptyScans(ClaimingSize(LibjpegJpeg(photo, true, false), 900, 900), 12));
+    Write(pictures, QStringLiteral("no-pixels.gif"), GifWithoutPixels(64));
     return 0;
 }
