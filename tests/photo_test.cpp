@@ -62,8 +62,9 @@ Profile SwappedInks()
     return profile;
 }
 
-// A CMYK JPEG of one colour as Adobe's programs write it, each ink stored inverted.
-QByteArray CmykJpeg(QSize size, const std::array<uchar, 4> &inks, const QByteArray &profile)
+// A CMYK JPEG of one colour as Adobe's programs write it, each ink stored inverted; or YCCK, its
+// inks turned as YCbCr turns colours.
+QByteArray CmykJpeg(QSize size, const std::array<uchar, 4> &inks, const QByteArray &profile, bool ycck = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -78,6 +79,8 @@ QByteArray CmykJpeg(QSize size, const std::array<uchar, 4> &inks, const QByteArr
     info.in_color_space = JCS_CMYK;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
+    if (ycck)
+        jpeg_set_colorspace(&info, JCS_YCCK);
     jpeg_start_compress(&info, TRUE);
     if (!profile.isEmpty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET *>(profile.constData()), unsigned(profile.size()));
@@ -245,6 +248,11 @@ private slots:
         // Full cyan ink: cyan without a profile, what the press's profile says with one.
         const QByteArray cyan = CmykJpeg(QSize(16, 16), {255, 0, 0, 0}, {});
         QTest::newRow("CMYK JPEG without a profile") << cyan << qRgb(0, 255, 255) << qRgb(0, 255, 255) << 2;
+        // Each ink its own: (255 - ink) × (255 - black) / 255, red from cyan, green from magenta, blue from yellow.
+        QTest::newRow("CMYK JPEG, unequal inks") << CmykJpeg(QSize(16, 16), {40, 90, 160, 30}, {}) << qRgb(190, 146, 84)
+                                                 << qRgb(190, 146, 84) << 2;
+        QTest::newRow("YCCK JPEG, unequal inks") << CmykJpeg(QSize(16, 16), {40, 90, 160, 30}, {}, true) << qRgb(190, 146, 84)
+                                                 << qRgb(190, 146, 84) << 3;
         QTest::newRow("CMYK JPEG, the press's profile")
             << CmykJpeg(QSize(16, 16), {255, 0, 0, 0}, Saved(SwappedInks())) << qRgb(0, 255, 255) << qRgb(255, 0, 255) << 4;
         QTest::newRow("PNG, gamma 1") << PngWith(Filled(QSize(8, 8), qRgb(128, 128, 128)), PngChunk("gAMA", Be(100000, 4)))
