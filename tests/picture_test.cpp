@@ -1347,6 +1347,8 @@ private slots:
         QTest::newRow("JPEG, unchanged") << jpeg << jpeg << true;
         QTest::newRow("JPEG, a pixel in the second block") << jpeg << changedAt(jpeg, kReadBlock + 1000) << false;
         QTest::newRow("JPEG, cut") << jpeg << jpeg.left(kReadBlock + 1000) << false;
+        QTest::newRow("JPEG, bytes after its end mark changed") << jpeg + QByteArray(100, '\x33') << jpeg + QByteArray(100, '\x44')
+                                                               << true;
         QTest::newRow("a bitmap, then a PNG") << plain << png << false;
     }
 
@@ -1498,6 +1500,31 @@ private slots:
             QVERIFY2(std::abs(int((shown >> shift) & 0xff) - int((middle >> shift) & 0xff)) <= 4, qPrintable(QString::number(shown, 16)));
     }
 
+    // Rows that fall into one board row are summed byte by byte before they are folded: hundreds
+    // of white ones must stay white.
+    void manyBrightRowsToOneBoardRowStayBright_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QImage white(3, 600, QImage::Format_RGB32);
+        white.fill(qRgb(255, 254, 253));
+        QTest::newRow("24-bit bitmap") << SavedByQt(white, "BMP");
+        QTest::newRow("RGB PNG") << PngOf(white, PNG_COLOR_TYPE_RGB, 8, false);
+    }
+
+    void manyBrightRowsToOneBoardRowStayBright()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = WriteTemporary(dir, file);
+        for (const QSize wanted : {QSize(1, 1), QSize(3, 2)}) {
+            const DecodedPicture read = ReadPictureFile(path, wanted);
+            QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+            for (int y = 0; y < read.image.height(); ++y)
+                for (int x = 0; x < read.image.width(); ++x)
+                    QCOMPARE(read.image.pixel(x, y) & 0xffffff, QRgb(0xfffefd));
+        }
+    }
+
     // A read that fails part way, as a disk's may, is a file that cannot be read: neither cut off
     // nor half a picture.
     void aReadThatFailsPartWayCannotRead_data()
@@ -1559,6 +1586,8 @@ private slots:
         QTest::newRow("PGM, 3000 × 3000, no limit") << QByteArray("P5\n3000 3000\n255\n") + QByteArray(3000 * 3000, '\x40')
                                                    << 0 << QString();
         QTest::newRow("PGM, 5000 × 5000, no limit, beyond the budget") << QByteArray("P5\n5000 5000\n255\n") << 0 << tooLarge;
+        QTest::newRow("PGM, 5000 × 5000, within Qt's own limit, beyond the budget")
+            << QByteArray("P5\n5000 5000\n255\n") << 256 << tooLarge;
         // Whatever Qt's own limit, a picture read whole stays within the game's budget: 35 bytes
         // of GIF whose canvas of 5600 × 5600 holds one pixel. Qt tells the canvas's size only by
         // failing to make it.
