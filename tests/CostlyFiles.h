@@ -38,7 +38,10 @@ inline QByteArray PngEnd()
 // so a gigabyte of rows never stands whole.
 inline QByteArray ZeroPng(quint32 width, quint32 height, int depth, int colourType, bool adam7)
 {
-    const int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
+    const int channels = colourType == PNG_COLOR_TYPE_RGB         ? 3
+                         : colourType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                         : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                   : 1;
     auto rowBytes = [&](quint64 pixels) { return (pixels * quint64(channels * depth) + 7) / 8; };
     // Each row's filter byte and its packed samples, pass by pass.
     quint64 raw = 0;

@@ -1413,6 +1413,17 @@ private slots:
         QTest::newRow("arithmetic JPEG, whole") << arithmetic << QString();
         QTest::newRow("arithmetic JPEG without its end mark") << arithmetic.chopped(2) << QString();
         QTest::newRow("arithmetic JPEG, cut in its rows") << arithmetic.left(arithmetic.size() / 2) << cutOff;
+        // Its encoder leaves out the zeros its data ends with: a picture that ends in one colour
+        // meets its end mark rows early, and is whole.
+        QImage whiteBelow = TestPattern(false, 1, false, QSize(256, 512));
+        for (int y = 300; y < whiteBelow.height(); ++y)
+            for (int x = 0; x < whiteBelow.width(); ++x)
+                whiteBelow.setPixel(x, y, qRgb(255, 255, 255));
+        QTest::newRow("arithmetic JPEG, white below, whole") << JpegOf(whiteBelow, false, true) << QString();
+        const QByteArray arithmeticProgressive = LibjpegJpeg(picture, true, true);
+        const qsizetype lastScanData = arithmeticProgressive.lastIndexOf("\xff\xda") + 20;
+        QTest::newRow("arithmetic progressive JPEG, cut in its last scan")
+            << arithmeticProgressive.left(lastScanData + (arithmeticProgressive.size() - lastScanData) / 3) << cutOff;
         QTest::newRow("JPEG, a byte before its first marker, 300 scans") << withScans(stray, 300) << notABitmap;
     }
 
@@ -1463,7 +1474,12 @@ private slots:
                                                        << messages::TooLarge(1000000, 8000) << QRgb(0);
         QTest::newRow("PNG, 8-bit RGB 100000 × 3000") << PngHeader(100000, 3000, 8, PNG_COLOR_TYPE_RGB, false) + dataStart
                                                      << messages::TooLarge(100000, 3000) << QRgb(0);
-        QTest::newRow("PNG, 1-bit grey 16000 × 16000 of zeros") << ZeroPng(16000, 16000, 1, PNG_COLOR_TYPE_GRAY, false)
+        // Billions of pixels from a few bytes repeated: refused from the header alone too.
+        QTest::newRow("PNG, 1-bit grey 20000 × 20000") << PngHeader(20000, 20000, 1, PNG_COLOR_TYPE_GRAY, false) + dataStart
+                                                      << messages::TooLarge(20000, 20000) << QRgb(0);
+        QTest::newRow("PNG, Adam7, 1-bit grey 9000 × 9000") << PngHeader(9000, 9000, 1, PNG_COLOR_TYPE_GRAY, true) + dataStart
+                                                           << messages::TooLarge(9000, 9000) << QRgb(0);
+        QTest::newRow("PNG, 1-bit grey 11000 × 11000 of zeros") << ZeroPng(11000, 11000, 1, PNG_COLOR_TYPE_GRAY, false)
                                                                << QString() << qRgb(0, 0, 0);
         QTest::newRow("PNG, Adam7, 1-bit palette 4096 × 4096 of zeros") << ZeroPng(4096, 4096, 1, PNG_COLOR_TYPE_PALETTE, true)
                                                                        << QString() << qRgb(0x20, 0xa0, 0x40);

@@ -286,23 +286,12 @@ void AreaAverage::WriteRow()
 {
     if (output_.isNull())
         return;
-    const double perUnit = 1.0 / (double(columnUnits_) * double(rowExtent_));
+    const double units = double(columnUnits_) * double(rowExtent_);
     const qint64 y = bottomUp_ ? target_.height() - 1 - row_ : row_;
     auto *line = reinterpret_cast<QRgb *>(output_.scanLine(int(y)));
-    // The sums are never negative: rounding is the whole part of the average plus a half.
-    auto rounded = [](double average) { return int(std::min(average + 0.5, 255.0)); };
     const double *sums = rowSums_.data();
-    if (!byAlpha_) {
-        for (qint64 x = 0; x < target_.width(); ++x, sums += 4)
-            line[x] = qRgb(rounded(sums[0] * perUnit), rounded(sums[1] * perUnit), rounded(sums[2] * perUnit));
-        return;
-    }
-    // The colour is the average of the colours weighed by alpha; where nothing shows, none.
-    for (qint64 x = 0; x < target_.width(); ++x, sums += 4) {
-        const double perAlpha = sums[3] > 0 ? 1.0 / sums[3] : 0.0;
-        line[x] = qRgba(rounded(sums[0] * perAlpha), rounded(sums[1] * perAlpha), rounded(sums[2] * perAlpha),
-                        rounded(sums[3] * perUnit));
-    }
+    for (qint64 x = 0; x < target_.width(); ++x, sums += 4)
+        line[x] = AveragedPixel(sums, units, byAlpha_);
 }
 
 QImage AreaAveraged(const QImage &image, QSize target)

@@ -283,6 +283,19 @@ void AreaAverage::AddPixels(qint64 count, SumOf sumOf, PixelAt pixelAt)
     x_ += count;
 }
 
+// A target pixel from its sums of `units` units: each channel's average rounded, the whole part
+// plus a half (the sums are never negative). Weighed by alpha, the colour is the average of the
+// colours weighed by it, and where nothing shows, none.
+inline QRgb AveragedPixel(const double *sums, double units, bool byAlpha)
+{
+    auto rounded = [](double average) { return int(std::min(average + 0.5, 255.0)); };
+    const double perUnit = 1.0 / units;
+    if (!byAlpha)
+        return qRgb(rounded(sums[0] * perUnit), rounded(sums[1] * perUnit), rounded(sums[2] * perUnit));
+    const double perAlpha = sums[3] > 0 ? 1.0 / sums[3] : 0.0;
+    return qRgba(rounded(sums[0] * perAlpha), rounded(sums[1] * perAlpha), rounded(sums[2] * perAlpha), rounded(sums[3] * perUnit));
+}
+
 // `image` at another size, each pixel the exact area average of what it covers, colour weighed
 // by alpha; RGB32, or ARGB32 where the image has alpha.
 QImage AreaAveraged(const QImage &image, QSize target);

@@ -70,12 +70,8 @@ public:
     void AddToSums(qint64 offset, const uchar *bytes, qsizetype count) { StackBytes(sums_.data() + offset, bytes, count); }
     void EndSummedRow()
     {
-        if (++summed_ < toSum_)
-            return;
-        const quint64 rows = quint64(summed_);
-        fold_.AddSummedRows(summed_, BgrSums(sums_.data(), stride_, rows), BgrPixel(sums_.data(), stride_, rows));
-        std::fill(sums_.begin(), sums_.end(), 0);
-        summed_ = toSum_ = 0;
+        if (++summed_ >= toSum_)
+            Flush();
     }
 
     // Folds the rows summed so far, before a row that comes another way.

@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <vector>
@@ -30,6 +31,7 @@ struct JpegRead {
     jpeg_progress_mgr progress{};
     FileBlocks *blocks = nullptr;
     bool ended = false;  // the file ended before the decoder was done with it
+    JDIMENSION endedInRow = 0; // the row of blocks being read then
     bool cutOff = false; // and the picture lacked data for it
     bool tooManyScans = false;
     PictureRows rows;
@@ -90,6 +92,8 @@ boolean FillSource(j_decompress_ptr info)
     JpegRead &read = ReadOf(reinterpret_cast<j_common_ptr>(info));
     const QByteArrayView block = read.blocks->Next();
     if (block.isEmpty()) {
+        if (!read.ended)
+            read.endedInRow = info->input_iMCU_row;
         read.ended = true;
         info->src->next_input_byte = kEnd;
         info->src->bytes_in_buffer = 2;
@@ -135,6 +139,16 @@ bool ScansMissing(const jpeg_decompress_struct &info)
             if (info.coef_bits[component][k] != 0)
                 return true;
     return false;
+}
+
+// Whether a file of `bytes` is far too small for the picture's blocks: more than sixteen blocks a
+// byte, beyond the four million blocks (some 27 megapixels) any file may cost.
+bool TooFewBytesForBlocks(const jpeg_decompress_struct &info, qint64 bytes)
+{
+    double blocks = 0;
+    for (int component = 0; component < info.num_components; ++component)
+        blocks += double(info.comp_info[component].width_in_blocks) * double(info.comp_info[component].height_in_blocks);
+    return blocks > std::max(4.0e6, 16.0 * double(bytes));
 }
 
 // Decodes the picture into `read`; false where libjpeg found it broken. No object with a
@@ -190,12 +204,17 @@ bool Decode(JpegRead &read)
     while (info.output_scanline < info.output_height) {
         JSAMPROW decoded = cmyk ? read.cmykRow.data() : read.row.data();
         // A file that has ended is refused as cut off: the rows it lacks are not worth making.
+        // Arithmetic coding says nothing when its data ends: it reads on as zeros. A file that
+        // ended before the last row of blocks was being read is cut off; one that ends within it
+        // may only lack its end mark.
+        read.cutOff = read.cutOff || (info.arith_code && read.ended && read.endedInRow + 1 < info.total_iMCU_rows);
         if (jpeg_read_scanlines(&info, &decoded, 1) != 1 || read.cutOff || read.blocks->Stopped())
             return false;
-        // Arithmetic coding says nothing when its data ends: it reads on as zeros. Its data
-        // that meets the end mark before the last row of blocks is decoded is cut off (or was
-        // never there); met within the last row, the file may only lack its end mark.
-        if (info.arith_code && info.unread_marker == JPEG_EOI && info.input_iMCU_row < info.total_iMCU_rows) {
+        // Its encoder leaves out the zeros its data ends with, so a whole picture may meet its end
+        // mark rows early, where it ends in one colour: what is left is made of zeros. Only a
+        // file far too small for what is left, a few bytes that claim a huge picture, is refused.
+        if (info.arith_code && info.unread_marker == JPEG_EOI && info.input_iMCU_row < info.total_iMCU_rows &&
+            TooFewBytesForBlocks(info, read.blocks->Length())) {
             read.cutOff = true;
             return false;
         }

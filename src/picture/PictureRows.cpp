@@ -9,11 +9,23 @@
 
 namespace surabe {
 
-bool PictureRows::Start(const RowsShape &shape)
+void PictureRows::TakeShape(const RowsShape &shape)
 {
     size_ = shape.size;
     width_ = shape.width;
     alpha_ = shape.bytes == RowBytes::Bgra;
+    bytesPerPixel_ = shape.bytes == RowBytes::Bgr ? 3 : 4;
+    // The colours are made sRGB as the rows come, before they are averaged, so that the board is
+    // the average of the colours shown. (Made sRGB at the board's size it would cost less, some
+    // 14 ms of a 6000 × 4000 photo's 110, and differ little on photos.)
+    colours_.Prepare(bytesPerPixel_);
+    if (colours_.ConvertsRows())
+        converted_.resize(size_t(shape.width) * size_t(bytesPerPixel_));
+}
+
+bool PictureRows::Start(const RowsShape &shape)
+{
+    TakeShape(shape);
     const QSize target = Target(shape.size);
     fold_ = AreaAverage(shape.width, shape.height, target, false, alpha_ ? Weighting::ByAlpha : Weighting::Plain,
                         shape.extent);
@@ -21,16 +33,8 @@ bool PictureRows::Start(const RowsShape &shape)
         Refuse(messages::TooLarge(shape.size.width(), shape.size.height()));
         return false;
     }
-    const int bytesPerPixel = shape.bytes == RowBytes::Bgr ? 3 : 4;
-    bytesPerPixel_ = bytesPerPixel;
     if (!alpha_)
-        opaqueRows_.emplace(fold_, shape.width, bytesPerPixel);
-    // The colours are made sRGB as the rows come, before they are averaged, so that the board is
-    // the average of the colours shown. (Made sRGB at the board's size it would cost less, some
-    // 14 ms of a 6000 × 4000 photo's 110, and differ little on photos.)
-    colours_.Prepare(bytesPerPixel);
-    if (colours_.ConvertsRows())
-        converted_.resize(size_t(shape.width) * size_t(bytesPerPixel));
+        opaqueRows_.emplace(fold_, shape.width, bytesPerPixel_);
     return true;
 }
 
@@ -111,18 +115,12 @@ void PictureRows::EndRow()
 
 bool PictureRows::StartPasses(const RowsShape &shape)
 {
-    size_ = shape.size;
-    width_ = shape.width;
-    alpha_ = shape.bytes == RowBytes::Bgra;
-    bytesPerPixel_ = shape.bytes == RowBytes::Bgr ? 3 : 4;
+    TakeShape(shape);
     passes_.emplace(shape.width, shape.height, Target(shape.size), alpha_);
     if (!passes_->Made()) {
         Refuse(messages::TooLarge(shape.size.width(), shape.size.height()));
         return false;
     }
-    colours_.Prepare(bytesPerPixel_);
-    if (colours_.ConvertsRows())
-        converted_.resize(size_t(shape.width) * size_t(bytesPerPixel_));
     return true;
 }
 

@@ -87,6 +87,8 @@ private:
     std::optional<ScatterFold> passes_;
     std::optional<BgrRowFold> opaqueRows_;
     std::vector<uchar> converted_; // a row made sRGB
+    // What every start takes from the rows' shape, and the colours made ready for them.
+    void TakeShape(const RowsShape &shape);
     // The pixels made sRGB where the picture's colours are not.
     const uchar *Converted(const uchar *pixels, qint64 count);
     Channels ChannelsOf(const uchar *pixel) const

@@ -105,16 +105,18 @@ std::vector<quint16> TransparentOf(png_structp png, png_infop info, int colourTy
 }
 
 // A row of zeros packs a thousand to one: a file of a megabyte may hold a gigabyte of rows,
-// seconds of inflating whatever is done with them. A picture is refused at once where its
-// rows hold more than a hundred times its file's bytes beyond what a large photo holds; an
-// interlaced one, whose pixels are placed one by one, the same for its pixels.
+// seconds of inflating whatever is done with them, and a few bytes repeated billions of pixels
+// to be made one by one. A picture is refused at once where its rows hold more than a hundred
+// times its file's bytes beyond what a large photo holds (256 MB), or its pixels more than a
+// hundred a byte beyond 128 megapixels; an interlaced one, whose pixels are placed one by one at
+// four times the cost, fifty a byte beyond 64 megapixels.
 bool TooMuchToInflate(qint64 fileBytes, png_uint_32 width, png_uint_32 height, const PngSamples &samples, bool interlaced)
 {
-    constexpr double kLargePhoto = 256.0 * 1024 * 1024;
-    const double most = std::max(kLargePhoto, 100.0 * double(fileBytes));
+    const double bytes = double(fileBytes);
     const double rows = double(height) * double(1 + samples.RowBytes(width));
     const double pixels = double(width) * double(height);
-    return rows > most || (interlaced && pixels > most);
+    const double mostPixels = interlaced ? std::max(64.0 * (1 << 20), 50.0 * bytes) : std::max(128.0 * (1 << 20), 100.0 * bytes);
+    return rows > std::max(256.0 * (1 << 20), 100.0 * bytes) || pixels > mostPixels;
 }
 
 // Reads the picture into `read`; false where libpng found the file broken. No object with a
@@ -140,8 +142,8 @@ bool ReadRows(png_structp png, png_infop info, PngRead &read)
     read.samples.emplace(depth, colourType, PaletteOf(png, info), TransparentOf(png, info, colourType));
     const PngSamples &samples = *read.samples;
     const bool interlaced = interlace != PNG_INTERLACE_NONE;
+    // libpng has refused sides beyond a million (its default limit).
     const RowsShape shape{QSize(int(width), int(height)), width, height, samples.Alpha() ? RowBytes::Bgra : RowBytes::Bgr, {}};
-    // libpng refuses sides beyond 2^31 - 1.
     if (TooMuchToInflate(read.blocks.Length(), width, height, samples, interlaced)) {
         read.rows.Refuse(messages::TooLarge(width, height));
         return true;

@@ -60,21 +60,12 @@ QImage ScatterFold::Result() const
     QImage image(target_, byAlpha_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull() || sums_.empty())
         return QImage();
-    // As AreaAverage rounds: the whole part of the average plus a half.
-    const double perUnit = 1.0 / (double(sourceWidth_) * double(sourceHeight_));
-    auto rounded = [](double average) { return int(std::min(average + 0.5, 255.0)); };
+    const double units = double(sourceWidth_) * double(sourceHeight_);
     const double *sums = sums_.data();
     for (int y = 0; y < target_.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < target_.width(); ++x, sums += channels_) {
-            if (!byAlpha_) {
-                line[x] = qRgb(rounded(sums[0] * perUnit), rounded(sums[1] * perUnit), rounded(sums[2] * perUnit));
-                continue;
-            }
-            const double perAlpha = sums[3] > 0 ? 1.0 / sums[3] : 0.0;
-            line[x] = qRgba(rounded(sums[0] * perAlpha), rounded(sums[1] * perAlpha), rounded(sums[2] * perAlpha),
-                            rounded(sums[3] * perUnit));
-        }
+        for (int x = 0; x < target_.width(); ++x, sums += channels_)
+            line[x] = AveragedPixel(sums, units, byAlpha_);
     }
     return image;
 }
