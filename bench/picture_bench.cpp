@@ -353,8 +353,8 @@ void PrintCostlyFiles(const QString &folder)
             return;
         }
         file.close();
-        const double before = Memory::Resident();
         Memory::ResetPeak();
+        const double before = Memory::Resident();
         QElapsedTimer timer;
         timer.start();
         const surabe::DecodedPicture read = surabe::ReadPictureFile(path, board);
