@@ -91,8 +91,9 @@ inline QByteArray ZeroPng(quint32 width, quint32 height, int depth, int colourTy
     return PngHeader(width, height, depth, colourType, adam7) + chunks + PngEnd();
 }
 
-// A JPEG by libjpeg itself, baseline, progressive or arithmetic-coded.
-inline QByteArray LibjpegJpeg(const QImage &image, bool progressive, bool arithmetic)
+// A JPEG written by libjpeg itself at quality 90, baseline, progressive or arithmetic-coded, in
+// colour or grey (the red channel): the same bytes whatever Qt's writer does.
+inline QByteArray LibjpegJpeg(const QImage &image, bool progressive, bool arithmetic, bool grey = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -103,8 +104,8 @@ inline QByteArray LibjpegJpeg(const QImage &image, bool progressive, bool arithm
     jpeg_mem_dest(&info, &out, &size);
     info.image_width = JDIMENSION(image.width());
     info.image_height = JDIMENSION(image.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = grey ? 1 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
     info.arith_code = arithmetic;
@@ -115,9 +116,13 @@ inline QByteArray LibjpegJpeg(const QImage &image, bool progressive, bool arithm
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            row[size_t(3 * x)] = JSAMPLE(qRed(p));
-            row[size_t(3 * x + 1)] = JSAMPLE(qGreen(p));
-            row[size_t(3 * x + 2)] = JSAMPLE(qBlue(p));
+            if (grey) {
+                row[size_t(x)] = JSAMPLE(qRed(p));
+            } else {
+                row[size_t(3 * x)] = JSAMPLE(qRed(p));
+                row[size_t(3 * x + 1)] = JSAMPLE(qGreen(p));
+                row[size_t(3 * x + 2)] = JSAMPLE(qBlue(p));
+            }
         }
         JSAMPROW start = row.data();
         jpeg_write_scanlines(&info, &start, 1);

@@ -352,47 +352,6 @@ QByteArray PngOf(const QImage &image, int colourType, int depth, bool interlaced
     return bytes;
 }
 
-// A JPEG written by libjpeg itself at quality 90, in colour or grey (the red channel): the same
-// bytes whatever Qt's writer does.
-QByteArray JpegOf(const QImage &image, bool grey, bool arithmetic = false)
-{
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = JDIMENSION(image.width());
-    info.image_height = JDIMENSION(image.height());
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    info.arith_code = arithmetic;
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(image.width()) * 3);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (grey) {
-                row[size_t(x)] = JSAMPLE(qRed(p));
-            } else {
-                row[size_t(3 * x)] = JSAMPLE(qRed(p));
-                row[size_t(3 * x + 1)] = JSAMPLE(qGreen(p));
-                row[size_t(3 * x + 2)] = JSAMPLE(qBlue(p));
-            }
-        }
-        JSAMPROW start = row.data();
-        jpeg_write_scanlines(&info, &start, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
-    std::free(out);
-    return bytes;
-}
-
 // A picture (640 × 420 unless told) whose every pixel differs from its neighbours: a one-pixel checkerboard
 // of two colours, or noise over a gradient, in levels of `step` (64 keeps 2 bits of each
 // channel whole).
@@ -1115,8 +1074,8 @@ private slots:
                                               << "60x60 c30950c999bf4f1f" << "120x90 dbec0d3e0008cbea";
         QTest::newRow("palette PNG") << PngOf(TestPattern(false, 64, true, QSize(120, 90)), PNG_COLOR_TYPE_PALETTE, 8, false)
                                      << "60x60 042d508247b86746" << "120x90 c21a29f19e48b4fe";
-        QTest::newRow("JPEG") << JpegOf(noise, false) << "60x60 b5f5d4756a296b64" << "120x90 ae41e070f61230e9";
-        QTest::newRow("grey JPEG") << JpegOf(noise, true) << "60x60 e36b4cb522ec52c3" << "120x90 9541f58166c8d1e4";
+        QTest::newRow("JPEG") << LibjpegJpeg(noise, false, false) << "60x60 b5f5d4756a296b64" << "120x90 ae41e070f61230e9";
+        QTest::newRow("grey JPEG") << LibjpegJpeg(noise, false, false, true) << "60x60 e36b4cb522ec52c3" << "120x90 9541f58166c8d1e4";
         // The same pixels as the RGB PNG's.
         QTest::newRow("PPM") << SavedByQt(noise, "PPM") << "60x60 279610fb3623fe8c" << "120x90 88e6d47d0a027a3d";
         // A red pixel at (1, 1) of a canvas of 3 × 2.
@@ -1409,7 +1368,7 @@ private slots:
         QTest::newRow("JPEG, a byte before its first marker, cut between its scans")
             << stray.left(stray.indexOf("\xff\xda", stray.indexOf("\xff\xda") + 2)) << cutOff;
         // Arithmetic coding reads on as zeros where its data ends.
-        const QByteArray arithmetic = JpegOf(picture, false, true);
+        const QByteArray arithmetic = LibjpegJpeg(picture, false, true);
         QTest::newRow("arithmetic JPEG, whole") << arithmetic << QString();
         QTest::newRow("arithmetic JPEG without its end mark") << arithmetic.chopped(2) << QString();
         QTest::newRow("arithmetic JPEG, cut in its rows") << arithmetic.left(arithmetic.size() / 2) << cutOff;
@@ -1419,7 +1378,7 @@ private slots:
         for (int y = 300; y < whiteBelow.height(); ++y)
             for (int x = 0; x < whiteBelow.width(); ++x)
                 whiteBelow.setPixel(x, y, qRgb(255, 255, 255));
-        QTest::newRow("arithmetic JPEG, white below, whole") << JpegOf(whiteBelow, false, true) << QString();
+        QTest::newRow("arithmetic JPEG, white below, whole") << LibjpegJpeg(whiteBelow, false, true) << QString();
         const QByteArray arithmeticProgressive = LibjpegJpeg(picture, true, true);
         const qsizetype lastScanData = arithmeticProgressive.lastIndexOf("\xff\xda") + 20;
         QTest::newRow("arithmetic progressive JPEG, cut in its last scan")
@@ -1549,7 +1508,7 @@ private slots:
         QTest::newRow("PNG") << PngOf(TestPattern(false, 1, false), PNG_COLOR_TYPE_RGB, 8, false);
         QTest::newRow("24-bit bitmap") << SampleBitmap(QStringLiteral("24-bit"), 640, 420).file;
         QTest::newRow("RLE8 bitmap") << SampleBitmap(QStringLiteral("RLE8"), 640, 420).file;
-        QTest::newRow("JPEG") << JpegOf(TestPattern(false, 1, false), false);
+        QTest::newRow("JPEG") << LibjpegJpeg(TestPattern(false, 1, false), false, false);
     }
 
     void aReadThatFailsPartWayCannotRead()
