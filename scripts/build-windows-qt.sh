@@ -77,6 +77,14 @@ read -r webp_name webp_installed < <(installed_source libwebp-dev)
 read -r lcms_name lcms_installed < <(installed_source liblcms2-dev)
 qt_version=$(upstream_version "$qt_installed")
 qt_version=${qt_version%%+*}
+# From Qt 6.7 on, the Windows 11 style, in the plugin that also holds the Windows Vista style,
+# draws its shadows with a graphics effect: there the feature stays.
+if dpkg --compare-versions "$qt_version" ge 6.7; then
+    for i in "${!options[@]}"; do
+        [[ ${options[i]} == -no-feature-graphicseffect ]] && unset 'options[i]'
+    done
+    options=("${options[@]}")
+fi
 host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 cache_root=${SURABE_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/surabe}
 mkdir -p "$cache_root"
