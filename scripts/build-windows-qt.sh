@@ -78,10 +78,12 @@ read -r lcms_name lcms_installed < <(installed_source liblcms2-dev)
 qt_version=$(upstream_version "$qt_installed")
 qt_version=${qt_version%%+*}
 # From Qt 6.7 on, the Windows 11 style, in the plugin that also holds the Windows Vista style,
-# draws its shadows with a graphics effect: there the feature stays.
+# draws its shadows with a graphics effect, which Qt builds only with the graphics view: there
+# both stay.
 if dpkg --compare-versions "$qt_version" ge 6.7; then
     for i in "${!options[@]}"; do
-        [[ ${options[i]} == -no-feature-graphicseffect ]] && unset 'options[i]'
+        [[ ${options[i]} == -no-feature-graphicseffect || ${options[i]} == -no-feature-graphicsview ]] &&
+            unset 'options[i]'
     done
     options=("${options[@]}")
 fi
