@@ -36,6 +36,7 @@ options=(
 # accessibility of every control, the image formats a picture may come in, and what the themed
 # Windows style draws whether or not a program shows it (tab bars, tree and table views, text
 # editors, the input dialog).
+lean_from=${#options[@]}
 for feature in \
     treewidget tablewidget columnview datawidgetmapper undoview \
     commandlinkbutton datetimeedit calendarwidget textbrowser fontcombobox splashscreen \
@@ -78,14 +79,11 @@ read -r lcms_name lcms_installed < <(installed_source liblcms2-dev)
 qt_version=$(upstream_version "$qt_installed")
 qt_version=${qt_version%%+*}
 # From Qt 6.7 on, the Windows 11 style, in the plugin that also holds the Windows Vista style,
-# draws its shadows with a graphics effect, which Qt builds only with the graphics view: there
-# both stay.
+# includes the headers of widgets whatever Qt is configured with (graphics effects, command link
+# buttons, ...): there the cuts of widgets and services above are left out, and Qt keeps only
+# the modules, libraries and platforms chosen first.
 if dpkg --compare-versions "$qt_version" ge 6.7; then
-    for i in "${!options[@]}"; do
-        [[ ${options[i]} == -no-feature-graphicseffect || ${options[i]} == -no-feature-graphicsview ]] &&
-            unset 'options[i]'
-    done
-    options=("${options[@]}")
+    options=("${options[@]:0:lean_from}")
 fi
 host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 cache_root=${SURABE_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/surabe}
