@@ -179,3 +179,21 @@ Q_COREAPP_STARTUP_FUNCTION(FailOnUnexpectedModals)
 Q_COREAPP_STARTUP_FUNCTION(PreferJapaneseFaces)
 
 } // namespace surabe::testsupport
+
+// A widget test program's main. Its plain tests run by default; the tests that only the set-up of
+// their own ctest entry can run (a second screen, a mount that never answers) run when that entry
+// starts the program with "--own-entry" first, so that the plain run never reports them skipped.
+#define SURABE_TEST_MAIN(PlainTests, OwnEntryTests)                                                  \
+    int main(int argc, char *argv[])                                                                 \
+    {                                                                                                \
+        QApplication app(argc, argv);                                                                \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                     \
+        const bool ownEntry = argc > 1 && qstrcmp(argv[1], "--own-entry") == 0;                      \
+        PlainTests plain;                                                                            \
+        OwnEntryTests own;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                   \
+        if (!ownEntry)                                                                               \
+            return QTest::qExec(&plain, argc, argv);                                                 \
+        argv[1] = argv[0];                                                                           \
+        return QTest::qExec(&own, argc - 1, argv + 1);                                               \
+    }

@@ -1075,42 +1075,6 @@ private slots:
         QVERIFY(gate->Through() >= late);
     }
 
-    // The system's own drives beside a mount that never answers (the test that makes one names
-    // it): listed by its path alone, said not to answer when chosen, and no wait past a second.
-    void pictureDialogOpensBesideASilentMount()
-    {
-        const QString silent = qEnvironmentVariable("SURABE_SILENT_MOUNT");
-        if (silent.isEmpty())
-            QSKIP("made by the test that mounts one");
-        GameFolder folder;
-        SavePicture(folder.Path("a.bmp"));
-        GameState state;
-        QElapsedTimer waited;
-        waited.start();
-        PictureDialog dialog(state);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
-        auto *drives = dialog.findChild<QComboBox *>("Drive1");
-        const int at = drives->findText(QDir::toNativeSeparators(silent));
-        QVERIFY(at >= 0);
-        const int before = drives->currentIndex();
-        QCOMPARE(dialog.findChild<QListWidget *>("File1")->count(), 1);
-
-        QString message;
-        AnswerNextModal([&](QWidget *modal) {
-            message = qobject_cast<QMessageBox *>(modal)->text();
-            qobject_cast<QDialog *>(modal)->accept();
-        });
-        waited.restart();
-        drives->setCurrentIndex(at);
-        QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
-        QVERIFY2(message.contains(QStringLiteral("応答しません")), qPrintable(message));
-        QCOMPARE(drives->currentIndex(), before);
-        QTest::mouseClick(dialog.findChild<QPushButton *>("Command2"), Qt::LeftButton);
-        QVERIFY(!dialog.isVisible());
-    }
-
     // ---- Form4, best times ----
 
     void bestTimesWindowShowsTheTableAsStored()
@@ -1515,7 +1479,49 @@ private slots:
     }
 };
 
+// Run by its own entry, which makes a mount that never answers and names it.
+class DialogsBesideASilentMountTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The system's own drives beside a mount that never answers (the test that makes one names
+    // it): listed by its path alone, said not to answer when chosen, and no wait past a second.
+    void pictureDialogOpensBesideASilentMount()
+    {
+        const QString silent = qEnvironmentVariable("SURABE_SILENT_MOUNT");
+        if (silent.isEmpty())
+            QSKIP("made by the test that mounts one");
+        GameFolder folder;
+        SavePicture(folder.Path("a.bmp"));
+        GameState state;
+        QElapsedTimer waited;
+        waited.start();
+        PictureDialog dialog(state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+        auto *drives = dialog.findChild<QComboBox *>("Drive1");
+        const int at = drives->findText(QDir::toNativeSeparators(silent));
+        QVERIFY(at >= 0);
+        const int before = drives->currentIndex();
+        QCOMPARE(dialog.findChild<QListWidget *>("File1")->count(), 1);
+
+        QString message;
+        AnswerNextModal([&](QWidget *modal) {
+            message = qobject_cast<QMessageBox *>(modal)->text();
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        waited.restart();
+        drives->setCurrentIndex(at);
+        QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(message.contains(QStringLiteral("応答しません")), qPrintable(message));
+        QCOMPARE(drives->currentIndex(), before);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
 } // namespace surabe
 
-QTEST_MAIN(surabe::DialogsTest)
+SURABE_TEST_MAIN(surabe::DialogsTest, surabe::DialogsBesideASilentMountTest)
 #include "dialogs_test.moc"

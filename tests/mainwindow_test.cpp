@@ -402,42 +402,6 @@ private slots:
         QVERIFY(previewImage.pixel(0, 0) != previewImage.pixel(previewImage.width() / 2, previewImage.height() / 2));
     }
 
-    // Moved to a screen of another scale during a game, the board is made again for that scale:
-    // the preview shows the whole picture at the new density, and the board still matches it.
-    void theBoardFollowsTheWindowToAScreenOfAnotherScale()
-    {
-        QScreen *dense = nullptr;
-        for (QScreen *screen : QGuiApplication::screens())
-            if (screen->devicePixelRatio() == 2.0)
-                dense = screen;
-        if (!dense || QGuiApplication::screens().size() < 2)
-            QSKIP("needs a screen of scale 2 beside one of scale 1 (the two-screen offscreen configuration)");
-        Game game(SettingsBytes(2, 700, 120, 120, 0));
-        QCOMPARE(game.window->devicePixelRatioF(), 1.0);
-        game.Choose("GAMES");
-        game.ClickCell(15);
-        game.ClickCell(16);
-        QVERIFY(!game.Timer()->isActive());
-
-        // Some versions of the offscreen platform follow the move; others need to be told.
-        game.window->move(dense->geometry().topLeft() + QPoint(20, 20));
-        if (game.window->screen() != dense)
-            game.window->windowHandle()->setScreen(dense);
-        // Qt 6.8's offscreen platform keeps its windows at scale 1 whatever their screen says.
-        if (!QTest::qWaitFor([&] { return game.window->screen() == dense && game.window->devicePixelRatioF() == 2.0; },
-                             1000))
-            QSKIP("this Qt's offscreen platform does not give a window the scale of its screen");
-        const QSize size = game.Preview()->size();
-        const QImage expected =
-            ScaleToBoard(NoisyPicture(), size, 2.0).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage preview = game.Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(preview.size(), size * 2);
-        QVERIFY(preview == expected);
-        const QImage shot = game.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect board(game.Box(0)->pos() * 2, size * 2);
-        QVERIFY(shot.copy(board) == expected);
-    }
-
     // Whatever the block size and margins, a tile's image covers its whole box in every cell the
     // tile can stand in, and shows there exactly the preview's piece of that tile.
     void everyTileShowsItsOwnPieceInEveryCell_data()
@@ -927,7 +891,49 @@ private slots:
     }
 };
 
+// Run by its own entry, on the offscreen platform's configuration of two screens.
+class MainWindowOnTwoScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Moved to a screen of another scale during a game, the board is made again for that scale:
+    // the preview shows the whole picture at the new density, and the board still matches it.
+    void theBoardFollowsTheWindowToAScreenOfAnotherScale()
+    {
+        QScreen *dense = nullptr;
+        for (QScreen *screen : QGuiApplication::screens())
+            if (screen->devicePixelRatio() == 2.0)
+                dense = screen;
+        if (!dense || QGuiApplication::screens().size() < 2)
+            QSKIP("needs a screen of scale 2 beside one of scale 1 (the two-screen offscreen configuration)");
+        Game game(SettingsBytes(2, 700, 120, 120, 0));
+        QCOMPARE(game.window->devicePixelRatioF(), 1.0);
+        game.Choose("GAMES");
+        game.ClickCell(15);
+        game.ClickCell(16);
+        QVERIFY(!game.Timer()->isActive());
+
+        // Some versions of the offscreen platform follow the move; others need to be told.
+        game.window->move(dense->geometry().topLeft() + QPoint(20, 20));
+        if (game.window->screen() != dense)
+            game.window->windowHandle()->setScreen(dense);
+        // Qt 6.8's offscreen platform keeps its windows at scale 1 whatever their screen says.
+        if (!QTest::qWaitFor([&] { return game.window->screen() == dense && game.window->devicePixelRatioF() == 2.0; },
+                             1000))
+            QSKIP("this Qt's offscreen platform does not give a window the scale of its screen");
+        const QSize size = game.Preview()->size();
+        const QImage expected =
+            ScaleToBoard(NoisyPicture(), size, 2.0).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage preview = game.Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(preview.size(), size * 2);
+        QVERIFY(preview == expected);
+        const QImage shot = game.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect board(game.Box(0)->pos() * 2, size * 2);
+        QVERIFY(shot.copy(board) == expected);
+    }
+};
+
 } // namespace surabe
 
-QTEST_MAIN(surabe::MainWindowTest)
+SURABE_TEST_MAIN(surabe::MainWindowTest, surabe::MainWindowOnTwoScreensTest)
 #include "mainwindow_test.moc"

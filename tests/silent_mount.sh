@@ -26,5 +26,5 @@ unshare --map-root-user --mount bash -c '
     # the mount never stops while the mount stays: the other tests look for leaks, this one only
     # for a program that ends.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    SURABE_SILENT_MOUNT="$work/silent" "$dialogs_test" pictureDialogOpensBesideASilentMount
+    SURABE_SILENT_MOUNT="$work/silent" "$dialogs_test" --own-entry pictureDialogOpensBesideASilentMount
 ' _ "$work" "$silent_mount" "$dialogs_test"
