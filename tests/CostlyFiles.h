@@ -92,8 +92,10 @@ inline QByteArray ZeroPng(quint32 width, quint32 height, int depth, int colourTy
 }
 
 // A JPEG written by libjpeg itself at quality 90, baseline, progressive or arithmetic-coded, in
-// colour or grey (the red channel): the same bytes whatever Qt's writer does.
-inline QByteArray LibjpegJpeg(const QImage &image, bool progressive, bool arithmetic, bool grey = false)
+// colour or grey (the red channel): the same bytes whatever Qt's writer does. Sequential in colour,
+// it may bring each component in a scan of its own.
+inline QByteArray LibjpegJpeg(const QImage &image, bool progressive, bool arithmetic, bool grey = false,
+                              bool scanPerComponent = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -111,6 +113,16 @@ inline QByteArray LibjpegJpeg(const QImage &image, bool progressive, bool arithm
     info.arith_code = arithmetic;
     if (progressive)
         jpeg_simple_progression(&info);
+    jpeg_scan_info scans[3]{};
+    if (scanPerComponent && !progressive && !grey) {
+        for (int component = 0; component < 3; ++component) {
+            scans[component].comps_in_scan = 1;
+            scans[component].component_index[0] = component;
+            scans[component].Se = 63;
+        }
+        info.scan_info = scans;
+        info.num_scans = 3;
+    }
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(size_t(image.width()) * 3);
     for (int y = 0; y < image.height(); ++y) {

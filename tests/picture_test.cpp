@@ -1384,6 +1384,17 @@ private slots:
         QTest::newRow("arithmetic progressive JPEG, cut in its last scan")
             << arithmeticProgressive.left(lastScanData + (arithmeticProgressive.size() - lastScanData) / 3) << cutOff;
         QTest::newRow("JPEG, a byte before its first marker, 300 scans") << withScans(stray, 300) << notABitmap;
+        // A sequential file may bring each component in a scan of its own, once: cut before its
+        // later components came, it lacks their colours; a scan again is no picture.
+        const QByteArray threeScans = LibjpegJpeg(picture, false, false, false, true);
+        const qsizetype secondScan = threeScans.indexOf("\xff\xda", threeScans.indexOf("\xff\xda") + 2);
+        QTest::newRow("JPEG in three scans, whole") << threeScans << QString();
+        QTest::newRow("JPEG in three scans, cut before its second") << threeScans.left(secondScan) << cutOff;
+        QTest::newRow("JPEG in three scans, the last again")
+            << threeScans.chopped(2) + threeScans.mid(threeScans.lastIndexOf("\xff\xda")) << notABitmap;
+        const QByteArray arithmeticThreeScans = LibjpegJpeg(picture, false, true, false, true);
+        QTest::newRow("arithmetic JPEG in three scans, cut before its third")
+            << arithmeticThreeScans.left(arithmeticThreeScans.lastIndexOf("\xff\xda")) << cutOff;
     }
 
     void brokenPhotosAreRefused()
@@ -1448,6 +1459,13 @@ private slots:
             << WithEmptyScans(ClaimingSize(arithmetic, 65500, 65500), 1) << cutOff << QRgb(0);
         QTest::newRow("JPEG, progressive 9000 × 9000, 100 empty scans")
             << WithEmptyScans(ClaimingSize(progressive, 9000, 9000), 100) << cutOff << QRgb(0);
+        // Arithmetic coding reads empty scans as zeros: each would be a pass over every block.
+        const QByteArray arithmeticProgressive = LibjpegJpeg(TestPattern(false, 1, false, QSize(64, 48)), true, true);
+        QTest::newRow("JPEG, arithmetic progressive 9000 × 9000, 100 empty scans")
+            << WithEmptyScans(ClaimingSize(arithmeticProgressive, 9000, 9000), 100) << cutOff << QRgb(0);
+        const QByteArray arithmeticThreeScans = LibjpegJpeg(TestPattern(false, 1, false, QSize(64, 48)), false, true, false, true);
+        QTest::newRow("JPEG, arithmetic, a scan a component, 8000 × 8000, 2000 empty scans")
+            << WithEmptyScans(ClaimingSize(arithmeticThreeScans, 8000, 8000), 2000) << messages::NotABitmap() << QRgb(0);
         QByteArray stray = WithEmptyScans(ClaimingSize(progressive, 4000, 1000), 1000);
         stray.insert(2, '\0');
         QTest::newRow("JPEG, a 00 after its start, 4000 × 1000, 1000 scans") << stray << cutOff << QRgb(0);

@@ -34,6 +34,9 @@ struct JpegRead {
     JDIMENSION endedInRow = 0; // the row of blocks being read then
     bool cutOff = false; // and the picture lacked data for it
     bool tooManyScans = false;
+    int scan = 0;                  // the scan the decoder reads now, from 1
+    unsigned scannedComponents = 0; // a bit for each component a scan has brought
+    double scanBlocks = 0;         // the blocks of every scan begun, each a pass of the decoder
     PictureRows rows;
     std::vector<uchar> row, cmykRow;
     JOCTET *profile = nullptr; // the ICC profile libjpeg gathered, in memory of its own
@@ -54,19 +57,46 @@ JpegRead &ReadOf(j_common_ptr info)
     std::longjmp(read.failed, 1);
 }
 
-// Each scan of a progressive JPEG is a pass over every block of the picture, and nothing bounds
-// their number: a file of a few hundred kilobytes could hold the game for a minute. Encoders
-// write about ten.
+// A file whose picture comes in several scans (progressive, or sequential with its components
+// in scans of their own) is held whole, as its coefficients, and each scan is a pass over its
+// blocks: nothing but these limits bounds their number. Encoders write about ten.
 constexpr int kMostScans = 100;
+// The blocks all scans together may pass over: what a picture of some 150 megapixels in one
+// colour takes, or, for a larger file, this many a byte of it. Scans that claim more than their
+// file holds are empty ones, which the decoder would read as zeros, pass after pass.
+constexpr double kLeastScanBlocks = 16.0e6;
+constexpr double kScanBlocksPerByte = 32.0;
 
-void WatchScans(j_common_ptr info)
+double BlocksOfScan(const jpeg_decompress_struct &info)
 {
-    if (ReadOf(info).blocks->Stopped())
-        Fail(info);
-    const auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->progressive_mode && decompress->input_scan_number > kMostScans) {
-        ReadOf(info).tooManyScans = true;
-        Fail(info);
+    double blocks = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        blocks += double(info.cur_comp_info[i]->width_in_blocks) * double(info.cur_comp_info[i]->height_in_blocks);
+    return blocks;
+}
+
+// Called before every row of blocks the decoder reads, and so at the start of every scan, before
+// the scan costs anything.
+void WatchScans(j_common_ptr common)
+{
+    JpegRead &read = ReadOf(common);
+    if (read.blocks->Stopped())
+        Fail(common);
+    const auto &info = *reinterpret_cast<j_decompress_ptr>(common);
+    if (info.input_scan_number == read.scan || info.comps_in_scan == 0)
+        return;
+    read.scan = info.input_scan_number;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        read.scannedComponents |= 1u << info.cur_comp_info[i]->component_index;
+    // A sequential file brings each component in one scan.
+    if (read.scan > kMostScans || (!info.progressive_mode && read.scan > info.num_components)) {
+        read.tooManyScans = true;
+        Fail(common);
+    }
+    read.scanBlocks += BlocksOfScan(info);
+    if (read.scanBlocks > std::max(kLeastScanBlocks, kScanBlocksPerByte * double(read.blocks->Length()))) {
+        read.cutOff = true;
+        Fail(common);
     }
 }
 
@@ -128,10 +158,15 @@ void CmykToBgr(const uchar *cmyk, uchar *bgr, qint64 width)
     }
 }
 
-// A progressive JPEG whose file ended between its scans: some coefficient never came, or came
-// short of its last bits.
-bool ScansMissing(const jpeg_decompress_struct &info)
+// A file of several scans that ended between them: some component never had its scan, or,
+// progressive, some coefficient never came, or came short of its last bits.
+bool ScansMissing(const JpegRead &read)
 {
+    const jpeg_decompress_struct &info = read.info;
+    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info)))
+        return false;
+    if (read.scannedComponents != (1u << info.num_components) - 1)
+        return true;
     if (!info.progressive_mode || !info.coef_bits)
         return false;
     for (int component = 0; component < info.num_components; ++component)
@@ -199,8 +234,8 @@ bool Decode(JpegRead &read)
     read.row.resize(size_t(width) * 3);
     if (cmyk)
         read.cmykRow.resize(size_t(width) * 4);
-    jpeg_start_decompress(&info); // a progressive picture is read whole here
-    read.cutOff = read.cutOff || (read.ended && ScansMissing(info));
+    jpeg_start_decompress(&info); // a picture of several scans is read whole here
+    read.cutOff = read.cutOff || (read.ended && ScansMissing(read));
     while (info.output_scanline < info.output_height) {
         JSAMPROW decoded = cmyk ? read.cmykRow.data() : read.row.data();
         // A file that has ended is refused as cut off: the rows it lacks are not worth making.
