@@ -72,15 +72,39 @@ inline QByteArray RiffChunk(const QByteArray &tag, const QByteArray &data)
     return tag + Le(quint32(data.size()), 4) + data + (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
 }
 
-// The chunks of libwebp's picture (what follows RIFF, its size, WEBP and any VP8X).
-inline QByteArray WebpImageChunks(const QImage &image, bool lossless, float quality = 95)
+// The chunks of libwebp's picture (what follows RIFF, its size, WEBP and any VP8X). Its encoder
+// evens out the colour under transparent pixels unless told to keep it, as some encoders do.
+inline QByteArray WebpImageChunks(const QImage &image, bool lossless, float quality = 95, bool keepHiddenColour = false)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    uint8_t *out = nullptr;
-    const size_t size = lossless ? WebPEncodeLosslessBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), &out)
-                                 : WebPEncodeBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), quality, &out);
-    QByteArray chunks(reinterpret_cast<const char *>(out), qsizetype(size));
-    WebPFree(out);
+    QByteArray chunks;
+    if (keepHiddenColour) {
+        WebPConfig config;
+        WebPConfigInit(&config);
+        config.lossless = lossless;
+        config.quality = quality;
+        config.exact = 1;
+        WebPPicture picture;
+        WebPPictureInit(&picture);
+        picture.use_argb = 1;
+        picture.width = argb.width();
+        picture.height = argb.height();
+        WebPPictureImportBGRA(&picture, argb.constBits(), int(argb.bytesPerLine()));
+        WebPMemoryWriter writer;
+        WebPMemoryWriterInit(&writer);
+        picture.writer = WebPMemoryWrite;
+        picture.custom_ptr = &writer;
+        WebPEncode(&config, &picture);
+        chunks = QByteArray(reinterpret_cast<const char *>(writer.mem), qsizetype(writer.size));
+        WebPMemoryWriterClear(&writer);
+        WebPPictureFree(&picture);
+    } else {
+        uint8_t *out = nullptr;
+        const size_t size = lossless ? WebPEncodeLosslessBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), &out)
+                                     : WebPEncodeBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), quality, &out);
+        chunks = QByteArray(reinterpret_cast<const char *>(out), qsizetype(size));
+        WebPFree(out);
+    }
     chunks.remove(0, 12);
     if (chunks.startsWith("VP8X"))
         chunks.remove(0, 18);
@@ -93,13 +117,14 @@ inline QByteArray Riff(const QByteArray &chunks)
 }
 
 // A WebP in the extended format: its canvas, its profile before the picture, its EXIF after.
-inline QByteArray WebpWith(const QImage &image, bool lossless, const QByteArray &profile, const QByteArray &exif)
+inline QByteArray WebpWith(const QImage &image, bool lossless, const QByteArray &profile, const QByteArray &exif,
+                           bool keepHiddenColour = false)
 {
     const quint32 flags = (profile.isEmpty() ? 0 : 0x20) | (image.hasAlphaChannel() ? 0x10 : 0) | (exif.isEmpty() ? 0 : 0x08);
     QByteArray chunks = RiffChunk("VP8X", Le(flags, 4) + Le(quint32(image.width() - 1), 3) + Le(quint32(image.height() - 1), 3));
     if (!profile.isEmpty())
         chunks += RiffChunk("ICCP", profile);
-    chunks += WebpImageChunks(image, lossless);
+    chunks += WebpImageChunks(image, lossless, 95, keepHiddenColour);
     if (!exif.isEmpty())
         chunks += RiffChunk("EXIF", exif);
     return Riff(chunks);

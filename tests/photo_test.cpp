@@ -325,6 +325,18 @@ private slots:
                                                                   << firstFrame << QString() << 0;
         QTest::newRow("animation: an opaque first frame over all its canvas")
             << WebpAnimation(QSize(8, 8), blue, QPoint(), red) << blue << QString() << 0;
+        // Red kept under transparent pixels in every other column: libwebp would shrink a lossy
+        // picture's colour unweighed, and show it.
+        QImage hiddenStripes(32, 32, QImage::Format_ARGB32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                hiddenStripes.setPixel(x, y, x % 2 ? qRgba(255, 0, 0, 0) : y < 16 ? qRgb(0, 0, 255) : qRgb(0, 200, 0));
+        QTest::newRow("lossy with alpha, red kept under transparent columns")
+            << WebpWith(hiddenStripes, false, {}, {}, true) << hiddenStripes << QString() << 6;
+        QTest::newRow("lossless with alpha, red kept under transparent columns")
+            << WebpWith(hiddenStripes, true, {}, {}, true) << hiddenStripes << QString() << 0;
+        QTest::newRow("animation: its first frame beyond its canvas")
+            << WebpAnimation(QSize(8, 8), red, QPoint(4, 6), blue) << QImage() << QStringLiteral("読めません") << 0;
         QTest::newRow("lossy, cut in half") << lossy.left(lossy.size() / 2) << QImage() << QStringLiteral("途中で切れて") << 0;
         QTest::newRow("lossless, cut in half") << lossless.left(lossless.size() / 2) << QImage() << QStringLiteral("途中で切れて") << 0;
         QTest::newRow("header alone") << lossy.left(12) << QImage() << QStringLiteral("途中で切れて") << 0;

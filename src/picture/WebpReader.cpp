@@ -179,7 +179,11 @@ private:
         // at its own size, within the budget of pictures read whole, with alpha whatever it covers.
         alpha_ = frame || config_.input.has_alpha;
         QSize made = size;
+        bool shrunk = false;
         if (frame) {
+            // The animation's canvas holds its frames: one that does not lie inside it is damaged.
+            if (!QRect(QPoint(), canvas_).contains(frame_))
+                return Failed();
             if (const QString tooLarge = WhyTooLargeToReadWhole(canvas_.width(), canvas_.height()); !tooLarge.isEmpty()) {
                 rows_.Refuse(tooLarge);
                 return Failed();
@@ -187,14 +191,22 @@ private:
         } else {
             const QSize target = rows_.Target(size);
             made = size.boundedTo(target * 2);
+            shrunk = made != size;
+            // libwebp shrinks a lossy picture's colour without weighing it by its alpha, and the
+            // colour under its transparent pixels would show: such a picture is made at its own
+            // size where that fits the budget of pictures read whole, and the fold weighs it.
+            // (Its lossless pictures it shrinks weighed.)
+            if (config_.input.has_alpha && config_.input.format != 2 &&
+                WhyTooLargeToReadWhole(size.width(), size.height()).isEmpty())
+                made = size;
             frame_ = QRect(QPoint(), made);
         }
         config_.output.colorspace = alpha_ ? MODE_BGRA : MODE_BGR;
         config_.options.use_scaling = made != size;
         // Shrunk, the picture shows nothing of the smoothing of its blocks' edges and of its colour
         // planes, and the decoder is spared them; a second thread does what is left of the filtering.
-        config_.options.bypass_filtering = made != size;
-        config_.options.no_fancy_upsampling = made != size;
+        config_.options.bypass_filtering = shrunk;
+        config_.options.no_fancy_upsampling = shrunk;
         config_.options.use_threads = 1;
         config_.options.scaled_width = made.width();
         config_.options.scaled_height = made.height();
