@@ -9,14 +9,46 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+
 namespace surabe {
 
 using namespace testsupport;
+
+namespace {
+
+// Mesa's EGL loads its driver into a Wayland client (swrast_dri.so, on a machine without a GPU)
+// and unloads it when the display ends, at the application's end, before the leak checker looks:
+// the little that driver keeps for the process's life is then reported from frames of no library,
+// which no suppression can name. Kept loaded, they carry its name, which the leak checker's
+// suppressions give. Every other leak of the program is still reported.
+void KeepMesaDriversLoaded()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info *library, size_t, void *found) {
+            const std::string path = library->dlpi_name ? library->dlpi_name : "";
+            if (path.find("/dri/") != std::string::npos && path.ends_with("_dri.so"))
+                static_cast<std::vector<std::string> *>(found)->push_back(path);
+            return 0;
+        },
+        &drivers);
+    for (const std::string &path : drivers)
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+} // namespace
 
 class WaylandSessionTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase() { KeepMesaDriversLoaded(); }
+
     void init()
     {
         // Any warning, from Qt's Wayland plugin or from the game, fails the test.
