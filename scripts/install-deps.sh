@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config        # build
     qt6-base-dev qt6-base-dev-tools  # Qt 6 Widgets, Qt Test and their tools
+    qt6-base-private-dev             # the tests hand windows the window system's close as Qt's platforms do
     libgtest-dev                     # engine tests
     libfontconfig-dev                # the face fontconfig gives for Japanese
     libxxhash-dev                    # the picture file's fingerprint (xxHash, header only)

@@ -111,15 +111,27 @@ inline int &AnsweredModals()
 
 } // namespace detail
 
-// Runs `answer` on the next modal window as soon as it is shown (call before the code that
-// opens it). The answer must close the window.
+// The window that holds the game up: a modal one, or the window that shows how far a picture's
+// read has come, which is no modal window, so that the main window's close button stays free.
+inline QWidget *HoldingWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && qobject_cast<QProgressDialog *>(window))
+            return window;
+    return nullptr;
+}
+
+// Runs `answer` on the next window that holds the game up as soon as it is shown (call before the
+// code that opens it). The answer must close the window.
 inline void AnswerNextModal(std::function<void(QWidget *)> answer)
 {
     ++detail::AwaitedModals();
     auto *poll = new QTimer(qApp);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        QWidget *modal = QApplication::activeModalWidget();
+        QWidget *modal = HoldingWindow();
         if (!modal || !modal->isVisible())
             return;
         poll->stop();
@@ -144,7 +156,7 @@ inline void FailOnUnexpectedModals()
     auto since = std::make_shared<QElapsedTimer>();
     auto answered = std::make_shared<int>(0);
     QObject::connect(watch, &QTimer::timeout, watch, [seen, since, answered] {
-        QWidget *modal = QApplication::activeModalWidget();
+        QWidget *modal = HoldingWindow();
         if (!modal || !modal->isVisible() || QThread::currentThread()->loopLevel() == 0 || detail::AwaitedModals() > 0 ||
             detail::AnsweredModals() != *answered) {
             *answered = detail::AnsweredModals();

@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <atomic>
 #include <chrono>
@@ -142,7 +143,8 @@ struct SlowRead {
     {
         QTimer::singleShot(5000, qApp, [goOn = goOn] { *goOn = true; });
         return [goOn = goOn, sawStop = sawStop](const QString &path, BoardPictureCache::Read &read, ReadWatch *watch) {
-            watch->bytesRead = QFileInfo(path).size() / 2;
+            watch->bytesTotal = QFileInfo(path).size();
+            watch->bytesRead = watch->bytesTotal / 2;
             while (!*goOn && !watch->stop)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (watch->stop) {
@@ -666,7 +668,7 @@ private slots:
         EventCounter painted(game.Client(), QEvent::Paint, paints);
         bool shownEarly = true, clockStopped = false;
         QTimer::singleShot(250, game.window.get(), [&] {
-            shownEarly = QApplication::activeModalWidget() != nullptr;
+            shownEarly = HoldingWindow() != nullptr;
             clockStopped = !game.Timer()->isActive();
             game.Client()->update();
         });
@@ -717,7 +719,7 @@ private slots:
         QCOMPARE(game.VisibleBoxes(), 15);
         QVERIFY(game.Timer()->isActive());
         QCOMPARE(game.state.ElapsedSec, Int16{0});
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!HoldingWindow());
         // The preview shows the picture read, not numbered tiles.
         const QImage preview = game.Preview()->grab().toImage();
         const QImage meant = ScaleToBoard(NoisyPicture(), game.Preview()->size(), game.Preview()->devicePixelRatioF()).toImage();
@@ -738,6 +740,79 @@ private slots:
         QVERIFY(!game.window->isVisible());
         QCOMPARE(game.state.BoardSize, Int16{0});
         QVERIFY(!game.Timer()->isActive());
+    }
+
+    // The window system's close (the title bar's close button, the window manager's close) at any
+    // moment of a read: it stops the read, and the window closes as the program's last, which ends
+    // the program as a close at rest does.
+    void theCloseButtonEndsARead_data()
+    {
+        QTest::addColumn<bool>("progressShown");
+        QTest::newRow("before the progress window shows") << false;
+        QTest::newRow("while the progress window shows") << true;
+    }
+
+    void theCloseButtonEndsARead()
+    {
+        QFETCH(bool, progressShown);
+        Game game(SettingsBytes(1, 600, 120, 120));
+        SlowRead slow;
+        game.window->SetPictureReader(slow.Reader());
+        auto closeButton = [&] {
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                game.window->windowHandle());
+        };
+        if (progressShown)
+            AnswerNextModal([&](QWidget *) { closeButton(); });
+        else
+            QTimer::singleShot(200, game.window.get(), closeButton);
+        // The game's own event loop, which the program's end ends: a test that misses the end
+        // fails rather than waits.
+        bool lastWindowClosed = false;
+        const QMetaObject::Connection closed =
+            connect(qApp, &QGuiApplication::lastWindowClosed, [&] { lastWindowClosed = true; });
+        QTimer::singleShot(0, game.window.get(), [&] { game.Choose("GAMES"); });
+        QTimer tooLate;
+        tooLate.setSingleShot(true);
+        connect(&tooLate, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        tooLate.start(4000);
+        const int ended = QCoreApplication::exec();
+        tooLate.stop();
+        disconnect(closed);
+        QCOMPARE(ended, 0);
+        QVERIFY(lastWindowClosed);
+        QTRY_VERIFY(*slow.sawStop);
+        QVERIFY(!game.window->isVisible());
+        QVERIFY(!HoldingWindow());
+        QCOMPARE(game.state.BoardSize, Int16{0});
+        QVERIFY(!game.Timer()->isActive());
+    }
+
+    // During a read the menus take nothing from the player, as under a modal window: their keys
+    // are lost, and open nothing then or after.
+    void aReadHoldsThePlayersInputBack()
+    {
+        Game game(SettingsBytes(1, 600, 120, 120));
+        QVERIFY(QTest::qWaitForWindowActive(game.window.get()));
+        auto *gameMenu = game.window->findChild<QMenu *>(QStringLiteral("GAMEP"));
+        SlowRead slow;
+        game.window->SetPictureReader(slow.Reader());
+        bool menuOpened = true;
+        QTimer::singleShot(100, game.window.get(), [&] {
+            QTest::keyClick(game.window.get(), Qt::Key_G, Qt::AltModifier);
+            QTest::qWait(100);
+            menuOpened = gameMenu->isVisible();
+            *slow.goOn = true;
+        });
+        game.Choose("GAMES");
+        QVERIFY(!menuOpened);
+        QVERIFY(game.Timer()->isActive());
+        QTest::qWait(100);
+        QVERIFY(!gameMenu->isVisible());
+        // And once the read is over, the same keys work again.
+        QTest::keyClick(game.window.get(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(gameMenu->isVisible());
+        gameMenu->close();
     }
 
     void unreadablePictureGivesANumberedBoard_data()

@@ -8,6 +8,7 @@
 #include "BoardGeometry.h"
 #include "ClearBestTimesDialog.h"
 #include "Colours.h"
+#include "HeldInput.h"
 #include "ImageControl.h"
 #include "Pending.h"
 #include "PictureDialog.h"
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -188,6 +188,9 @@ bool MainWindow::ReadNextPicture(const QString &path, QSize size)
         return true;
     }
     reading_ = watch;
+    // Until it ends the player's moves and menus wait, as for a modal window; but the close
+    // button, which a modal window would hold back, ends the read and the program.
+    const HeldInput held(this);
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(10);
@@ -196,25 +199,27 @@ bool MainWindow::ReadNextPicture(const QString &path, QSize size)
             loop.quit();
     });
     poll.start();
-    // A short read shows nothing: the window goes on painting, and what the player does waits.
+    // A short read shows nothing: the window goes on painting.
     QTimer::singleShot(500, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
     if (!pending.SoFar() && !watch->stop) {
         // A long one shows how far it has come, and may be cancelled.
-        const qint64 total = qMax<qint64>(QFileInfo(path).size(), 1);
         QProgressDialog progress(QStringLiteral("画像を読み込んでいます…"), QStringLiteral("キャンセル"), 0, 1000, this);
         progress.setObjectName(QStringLiteral("PictureReading"));
         progress.setWindowTitle(QStringLiteral("画像の読み込み"));
-        progress.setWindowModality(Qt::WindowModal);
+        progress.setWindowModality(Qt::NonModal);
         progress.setAutoClose(false);
         progress.setAutoReset(false);
         progress.setMinimumDuration(0);
         connect(&progress, &QProgressDialog::canceled, &loop, [&] { watch->stop = true; });
         connect(&poll, &QTimer::timeout, &progress, [&] {
-            progress.setValue(int(qMin<qint64>(1000, watch->bytesRead.load() * 1000 / total)));
+            const qint64 total = watch->bytesTotal.load();
+            progress.setValue(total > 0 ? int(qMin<qint64>(1000, watch->bytesRead.load() * 1000 / total)) : 0);
         });
         progress.show();
+        readProgress_ = &progress;
         loop.exec();
+        readProgress_ = nullptr;
     }
     reading_.reset();
     const std::optional<BoardPictureCache::Read> read = pending.SoFar();
@@ -226,8 +231,12 @@ bool MainWindow::ReadNextPicture(const QString &path, QSize size)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A read under way stops, and its progress window goes first: the main window is then the
+    // program's last, whose close ends the program.
     if (reading_)
         reading_->stop = true;
+    if (readProgress_)
+        readProgress_->hide();
     QMainWindow::closeEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include "Twips.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <optional>
 
 class QLabel;
+class QProgressDialog;
 class QTimer;
 
 namespace surabe {
@@ -79,6 +81,7 @@ private:
     BoardPictureCache pictures_; // the picture of the game in progress
     PictureReader pictureReader_ = BoardPictureCache::ReadFile;
     std::shared_ptr<ReadWatch> reading_;                 // the read of the next game's picture, under way
+    QPointer<QProgressDialog> readProgress_;             // and the window that shows how far it has come
     std::optional<BoardPictureCache::Read> nextPicture_; // and what it brought, for the layout
 };
 

@@ -7,11 +7,13 @@
 
 namespace surabe {
 
-// Shared between the thread that reads and the one that waits: the bytes read so far, and
-// whether the reader is to stop (it then fails as if the file could not be read).
+// Shared between the thread that reads and the one that waits: the bytes read so far of the
+// file's, and whether the reader is to stop (it then fails as if the file could not be read).
+// The waiting thread never asks the file itself, which may keep it waiting.
 struct ReadWatch {
     std::atomic<bool> stop{false};
     std::atomic<qint64> bytesRead{0};
+    std::atomic<qint64> bytesTotal{0};
 };
 
 // A file whose reads count into the watch and fail once it says stop: whatever reads the picture,
@@ -20,6 +22,7 @@ class WatchedDevice : public QIODevice {
 public:
     WatchedDevice(QIODevice &inner, ReadWatch &watch) : inner_(inner), watch_(watch)
     {
+        watch_.bytesTotal = inner_.size();
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return inner_.isSequential(); }
