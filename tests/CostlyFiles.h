@@ -189,12 +189,13 @@ inline QByteArray WithEmptyScans(const QByteArray &jpeg, int scans)
     return out + QByteArray("\xff\xd9", 2);
 }
 
-// A GIF whose screen is `side` square and whose one picture has no pixel data: its code size,
-// and then the file's end mark.
-inline QByteArray GifWithoutPixels(int side)
+// A GIF whose screen is `side` square and whose one picture (`pictureSide` square, or the
+// screen's size) has no pixel data: its code size, and then the file's end mark.
+inline QByteArray GifWithoutPixels(int side, int pictureSide = 0)
 {
+    const quint32 picture = quint32(pictureSide > 0 ? pictureSide : side);
     return QByteArray("GIF89a") + Le(quint32(side), 2) + Le(quint32(side), 2) + QByteArray::fromHex("800000" "000000ffffff") +
-           QByteArray::fromHex("2c00000000") + Le(quint32(side), 2) + Le(quint32(side), 2) + QByteArray::fromHex("00" "02" "00" "3b");
+           QByteArray::fromHex("2c00000000") + Le(picture, 2) + Le(picture, 2) + QByteArray::fromHex("00" "02" "00" "3b");
 }
 
 // A run-length bitmap of 4 bits a pixel whose rows are runs of two colours taking turns, 255

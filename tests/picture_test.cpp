@@ -1470,6 +1470,9 @@ private slots:
         stray.insert(2, '\0');
         QTest::newRow("JPEG, a 00 after its start, 4000 × 1000, 1000 scans") << stray << cutOff << QRgb(0);
         QTest::newRow("GIF, 4096 × 4096 screen, no pixel data") << GifWithoutPixels(4096) << cutOff << QRgb(0);
+        // Qt's reader walks every pixel of the picture, beyond its screen too.
+        QTest::newRow("GIF, 300 × 300 screen, its picture 65535 × 65535")
+            << GifWithoutPixels(300, 65535) << messages::TooLarge(65535, 65535) << QRgb(0);
         QTest::newRow("PPM, its header alone") << QByteArray("P6\n4000 4000\n255\n") << messages::NotABitmap() << QRgb(0);
         // Two colours taking turns: the board shows them mixed.
         QTest::newRow("RLE4, 2000 × 3000, runs of two colours taking turns") << AlternatingRle4(2000, 3000) << QString()

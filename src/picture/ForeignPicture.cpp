@@ -46,10 +46,14 @@ QString WhyTooLargeToReadWhole(qint64 width, qint64 height)
 DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted)
 {
     if (LooksLikeGif(file)) {
-        const bool whole = GifFirstPictureWhole(file);
+        const GifFirstPicture first = ReadGifFirstPicture(file);
         if (!file.seek(0))
             return {QImage(), messages::CannotRead()};
-        if (!whole)
+        // Its pixels are walked whole, also where they lie beyond its screen, which is all that
+        // Qt's reader says the picture's size is: they are held to the same budget.
+        if (const QString tooLarge = WhyTooLargeToReadWhole(first.width, first.height); !tooLarge.isEmpty())
+            return {QImage(), tooLarge};
+        if (!first.whole)
             return {QImage(), messages::CutOff()};
     }
     QImageReader reader(&file);

@@ -24,7 +24,7 @@ qint64 MostLzwPixels(qint64 bytes, int codeSize)
 
 } // namespace
 
-bool GifFirstPictureWhole(QIODevice &device)
+GifFirstPicture ReadGifFirstPicture(QIODevice &device)
 {
     auto take = [&device](char *out, qint64 count) { return device.read(out, count) == count; };
     auto skip = [&device](qint64 count) {
@@ -53,25 +53,28 @@ bool GifFirstPictureWhole(QIODevice &device)
     auto colourTableBytes = [](char flags) { return (flags & 0x80) ? qint64(3) << ((flags & 7) + 1) : 0; };
     char screen[13];
     if (!take(screen, sizeof screen) || !skip(colourTableBytes(screen[10])))
-        return false;
+        return {};
     for (char kind = 0;;) {
         if (!take(&kind, 1))
-            return false;
+            return {};
         if (kind == 0x21) { // an extension: its label, then its blocks
             char label = 0;
             if (!take(&label, 1) || !skipBlocks())
-                return false;
+                return {};
         } else if (kind == 0x2c) { // a picture: where it stands, its own colours, its coded pixels
             char descriptor[9];
             char codeSize = 0;
             dataBytes = 0;
-            if (!take(descriptor, sizeof descriptor) || !skip(colourTableBytes(descriptor[8])) || !take(&codeSize, 1) ||
-                !skipBlocks())
-                return false;
+            if (!take(descriptor, sizeof descriptor))
+                return {};
             auto side = [&descriptor](int at) { return qint64(uchar(descriptor[at])) | qint64(uchar(descriptor[at + 1])) << 8; };
-            return side(4) * side(6) <= MostLzwPixels(dataBytes, uchar(codeSize));
+            GifFirstPicture first{false, side(4), side(6)};
+            if (!skip(colourTableBytes(descriptor[8])) || !take(&codeSize, 1) || !skipBlocks())
+                return first;
+            first.whole = first.width * first.height <= MostLzwPixels(dataBytes, uchar(codeSize));
+            return first;
         } else { // the end mark, or anything else, before any picture
-            return false;
+            return {};
         }
     }
 }

@@ -1,6 +1,8 @@
 // How much of a GIF's first picture its file holds, found by walking its blocks without decoding them.
 #pragma once
 
+#include <QtGlobal>
+
 class QIODevice;
 
 namespace surabe {
@@ -8,10 +10,17 @@ namespace surabe {
 // Whether the file, open at its start, is a GIF.
 bool LooksLikeGif(QIODevice &device);
 
-// Whether the GIF's first picture is whole in the file: its screen and colour tables, the blocks
-// before it, and its coded pixels up to their end mark, enough of them for all its pixels. Qt's
-// reader shows what it has of a cut one, and the rest as the first colour. Reads the device from
-// where it stands.
-bool GifFirstPictureWhole(QIODevice &device);
+// What the file holds of a GIF's first picture, found before any pixel is decoded.
+struct GifFirstPicture {
+    // Its screen and colour tables, the blocks before it, and its coded pixels up to their end
+    // mark, enough of them for all its pixels. Qt's reader shows what it has of a cut one, and
+    // the rest as the first colour.
+    bool whole = false;
+    // Its own size, which may exceed its screen's: Qt's reader walks every pixel of it.
+    qint64 width = 0, height = 0;
+};
+
+// Reads the device from where it stands.
+GifFirstPicture ReadGifFirstPicture(QIODevice &device);
 
 } // namespace surabe
