@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace surabe::testsupport {
 
@@ -94,6 +95,13 @@ T *FindIndexed(QObject *root, const char *name, int index)
 }
 
 namespace detail {
+
+// Whether a test function of the program skipped.
+inline bool &Skipped()
+{
+    static bool skipped = false;
+    return skipped;
+}
 
 // How many modal windows tests have asked to answer and are still waiting for.
 inline int &AwaitedModals()
@@ -192,6 +200,15 @@ Q_COREAPP_STARTUP_FUNCTION(PreferJapaneseFaces)
 
 } // namespace surabe::testsupport
 
+// Skips the test function where what it needs is not there. A program that skipped and failed
+// nothing ends with 77, which ctest reports as a skip; a failure, or a leak found at its end, is
+// still a failure.
+#define SURABE_SKIP(why)                                                                             \
+    do {                                                                                             \
+        surabe::testsupport::detail::Skipped() = true;                                               \
+        QSKIP(why);                                                                                  \
+    } while (false)
+
 // A widget test program's main. Its plain tests run by default; the tests that only the set-up of
 // their own ctest entry can run (a second screen, a mount that never answers) run when that entry
 // starts the program with "--own-entry" first, so that the plain run never reports them skipped.
@@ -200,12 +217,14 @@ Q_COREAPP_STARTUP_FUNCTION(PreferJapaneseFaces)
     {                                                                                                \
         QApplication app(argc, argv);                                                                \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                     \
+        std::vector<char *> arguments(argv, argv + argc);                                            \
         const bool ownEntry = argc > 1 && qstrcmp(argv[1], "--own-entry") == 0;                      \
+        if (ownEntry)                                                                                \
+            arguments.erase(arguments.begin() + 1);                                                  \
         PlainTests plain;                                                                            \
         OwnEntryTests own;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                   \
-        if (!ownEntry)                                                                               \
-            return QTest::qExec(&plain, argc, argv);                                                 \
-        argv[1] = argv[0];                                                                           \
-        return QTest::qExec(&own, argc - 1, argv + 1);                                               \
+        const int failures = QTest::qExec(ownEntry ? static_cast<QObject *>(&own) : &plain,          \
+                                          int(arguments.size()), arguments.data());                  \
+        return failures == 0 && surabe::testsupport::detail::Skipped() ? 77 : failures;              \
     }

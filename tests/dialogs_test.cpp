@@ -1447,7 +1447,7 @@ private slots:
     {
         const QStringList faces = JapaneseFaces();
         if (faces.isEmpty())
-            QSKIP("this system has no Japanese face");
+            SURABE_SKIP("this system has no Japanese face");
         // Debian's Noto CJK carries the Japanese, Chinese and Korean forms of one character as
         // families of their own.
         if (faces.first().startsWith(QStringLiteral("Noto Sans CJK")))
@@ -1490,7 +1490,7 @@ private slots:
     {
         const QString silent = qEnvironmentVariable("SURABE_SILENT_MOUNT");
         if (silent.isEmpty())
-            QSKIP("made by the test that mounts one");
+            SURABE_SKIP("made by the test that mounts one");
         GameFolder folder;
         SavePicture(folder.Path("a.bmp"));
         GameState state;

@@ -231,6 +231,7 @@ private slots:
 
         // The kana keys do the same: Alt+ｹ, then ｽ starts the game anew.
         game.state.ElapsedSec = 50;
+        QVERIFY(QTest::qWaitForWindowActive(game.window.get())); // the menu closed, the window is active again
         PressKana(game.window.get(), u'ｹ', Qt::AltModifier);
         QTRY_VERIFY(gameMenu->isVisible());
         PressKana(gameMenu, u'ｽ');
@@ -798,8 +799,10 @@ private slots:
         SlowRead slow;
         game.window->SetPictureReader(slow.Reader());
         bool menuOpened = true;
+        // The menu bar's letters, and its kana keys, which are shortcuts of the window's own.
         QTimer::singleShot(100, game.window.get(), [&] {
             QTest::keyClick(game.window.get(), Qt::Key_G, Qt::AltModifier);
+            PressKana(game.window.get(), u'ｹ', Qt::AltModifier);
             QTest::qWait(100);
             menuOpened = gameMenu->isVisible();
             *slow.goOn = true;
@@ -810,7 +813,8 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!gameMenu->isVisible());
         // And once the read is over, the same keys work again.
-        QTest::keyClick(game.window.get(), Qt::Key_G, Qt::AltModifier);
+        QVERIFY(QTest::qWaitForWindowActive(game.window.get()));
+        PressKana(game.window.get(), u'ｹ', Qt::AltModifier);
         QTRY_VERIFY(gameMenu->isVisible());
         gameMenu->close();
     }
@@ -980,7 +984,7 @@ private slots:
             if (screen->devicePixelRatio() == 2.0)
                 dense = screen;
         if (!dense || QGuiApplication::screens().size() < 2)
-            QSKIP("needs a screen of scale 2 beside one of scale 1 (the two-screen offscreen configuration)");
+            SURABE_SKIP("needs a screen of scale 2 beside one of scale 1 (the two-screen offscreen configuration)");
         Game game(SettingsBytes(2, 700, 120, 120, 0));
         QCOMPARE(game.window->devicePixelRatioF(), 1.0);
         game.Choose("GAMES");
@@ -995,7 +999,7 @@ private slots:
         // Qt 6.8's offscreen platform keeps its windows at scale 1 whatever their screen says.
         if (!QTest::qWaitFor([&] { return game.window->screen() == dense && game.window->devicePixelRatioF() == 2.0; },
                              1000))
-            QSKIP("this Qt's offscreen platform does not give a window the scale of its screen");
+            SURABE_SKIP("this Qt's offscreen platform does not give a window the scale of its screen");
         const QSize size = game.Preview()->size();
         const QImage expected =
             ScaleToBoard(NoisyPicture(), size, 2.0).toImage().convertToFormat(QImage::Format_RGB32);
