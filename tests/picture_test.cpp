@@ -1390,6 +1390,8 @@ private slots:
         const qsizetype secondScan = threeScans.indexOf("\xff\xda", threeScans.indexOf("\xff\xda") + 2);
         QTest::newRow("JPEG in three scans, whole") << threeScans << QString();
         QTest::newRow("JPEG in three scans, cut before its second") << threeScans.left(secondScan) << cutOff;
+        QTest::newRow("JPEG in three scans, its end mark after the second")
+            << threeScans.left(threeScans.lastIndexOf("\xff\xda")) + QByteArray("\xff\xd9") << notABitmap;
         QTest::newRow("JPEG in three scans, the last again")
             << threeScans.chopped(2) + threeScans.mid(threeScans.lastIndexOf("\xff\xda")) << notABitmap;
         const QByteArray arithmeticThreeScans = LibjpegJpeg(picture, false, true, false, true);

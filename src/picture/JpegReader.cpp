@@ -158,15 +158,19 @@ void CmykToBgr(const uchar *cmyk, uchar *bgr, qint64 width)
     }
 }
 
-// A file of several scans that ended between them: some component never had its scan, or,
-// progressive, some coefficient never came, or came short of its last bits.
-bool ScansMissing(const JpegRead &read)
+// Whether every component of a file of several scans had a scan: one that never had would be
+// made of zeros.
+bool EveryComponentScanned(const JpegRead &read)
 {
     const jpeg_decompress_struct &info = read.info;
-    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info)))
-        return false;
-    if (read.scannedComponents != (1u << info.num_components) - 1)
-        return true;
+    return !jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info)) ||
+           read.scannedComponents == (1u << info.num_components) - 1;
+}
+
+// A progressive JPEG whose file ended between its scans: some coefficient never came, or came
+// short of its last bits.
+bool ScansMissing(const jpeg_decompress_struct &info)
+{
     if (!info.progressive_mode || !info.coef_bits)
         return false;
     for (int component = 0; component < info.num_components; ++component)
@@ -235,7 +239,13 @@ bool Decode(JpegRead &read)
     if (cmyk)
         read.cmykRow.resize(size_t(width) * 4);
     jpeg_start_decompress(&info); // a picture of several scans is read whole here
-    read.cutOff = read.cutOff || (read.ended && ScansMissing(read));
+    // One whose file ended before every component had its scan is cut off; one whose end mark
+    // came before is broken.
+    if (!EveryComponentScanned(read)) {
+        read.cutOff = read.cutOff || read.ended;
+        return false;
+    }
+    read.cutOff = read.cutOff || (read.ended && ScansMissing(info));
     while (info.output_scanline < info.output_height) {
         JSAMPROW decoded = cmyk ? read.cmykRow.data() : read.row.data();
         // A file that has ended is refused as cut off: the rows it lacks are not worth making.
