@@ -58,8 +58,11 @@ bool HeldInput::eventFilter(QObject *receiver, QEvent *event)
     if (!(widget && widget->window() == window_) && !(window && window == window_->windowHandle()))
         return false;
     // A key that a control takes for itself is no shortcut: none fires, and the key is held back.
+    // The key itself is left to the window system, whose own keys (Alt+F4) go on working.
     if (type == QEvent::ShortcutOverride)
         event->accept();
+    else if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        event->ignore();
     return true;
 }
 

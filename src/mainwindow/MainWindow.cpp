@@ -231,8 +231,7 @@ bool MainWindow::ReadNextPicture(const QString &path, QSize size)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // A read under way stops, and its progress window goes first: the main window is then the
-    // program's last, whose close ends the program.
+    // A read under way stops, and its progress window goes with the window.
     if (reading_)
         reading_->stop = true;
     if (readProgress_)
