@@ -203,8 +203,9 @@ private:
         }
         config_.output.colorspace = alpha_ ? MODE_BGRA : MODE_BGR;
         config_.options.use_scaling = made != size;
-        // Shrunk, the picture shows nothing of the smoothing of its blocks' edges and of its colour
-        // planes, and the decoder is spared them; a second thread does what is left of the filtering.
+        // Shrunk, by the decoder or by the fold, the picture shows nothing of the smoothing of its
+        // blocks' edges and of its colour planes, and the decoder is spared them; a second thread
+        // does what is left of the filtering.
         config_.options.bypass_filtering = shrunk;
         config_.options.no_fancy_upsampling = shrunk;
         config_.options.use_threads = 1;

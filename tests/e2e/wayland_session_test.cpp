@@ -21,7 +21,8 @@ using namespace testsupport;
 
 namespace {
 
-// Mesa's EGL loads its driver into a Wayland client (swrast_dri.so, on a machine without a GPU)
+// Mesa's EGL loads its driver into a Wayland client (swrast_dri.so on a machine without a GPU;
+// libgallium from mesa 24.1 on)
 // and unloads it when the display ends, at the application's end, before the leak checker looks:
 // the little that driver keeps for the process's life is then reported from frames of no library,
 // which no suppression can name. Kept loaded, they carry its name, which the leak checker's
@@ -32,7 +33,9 @@ void KeepMesaDriversLoaded()
     dl_iterate_phdr(
         [](dl_phdr_info *library, size_t, void *found) {
             const std::string path = library->dlpi_name ? library->dlpi_name : "";
-            if (path.find("/dri/") != std::string::npos && path.ends_with("_dri.so"))
+            const bool driver = path.find("/dri/") != std::string::npos && path.ends_with("_dri.so");
+            const bool gallium = path.find("/libgallium") != std::string::npos; // mesa 24.1 and later
+            if (driver || gallium)
                 static_cast<std::vector<std::string> *>(found)->push_back(path);
             return 0;
         },
