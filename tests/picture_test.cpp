@@ -439,13 +439,14 @@ private:
 };
 
 // Ends the test program when a call under test does not come back: a read without end fails
-// the test instead of hanging it.
+// the test instead of hanging it. How long a read takes is the benchmark's to say: a minute leaves
+// room for a sanitized build on a machine busy with other builds.
 class Deadline {
 public:
     explicit Deadline(const char *what)
         : watcher_([this, what] {
               std::unique_lock lock(mutex_);
-              if (!done_.wait_for(lock, std::chrono::seconds(20), [this] { return finished_; })) {
+              if (!done_.wait_for(lock, std::chrono::seconds(60), [this] { return finished_; })) {
                   std::fprintf(stderr, "FAIL: %s did not come back\n", what);
                   std::_Exit(1);
               }
@@ -1459,12 +1460,18 @@ private slots:
         const QByteArray progressive = LibjpegJpeg(TestPattern(false, 1, false, QSize(64, 48)), true, false);
         QTest::newRow("JPEG, arithmetic, 65500 × 65500 claimed, no data")
             << WithEmptyScans(ClaimingSize(arithmetic, 65500, 65500), 1) << cutOff << QRgb(0);
+        // Sixteen blocks a byte: its 9.4 million blocks are too many for 400 KB.
+        QTest::newRow("JPEG, arithmetic, 20000 × 20000 claimed, one empty scan, 400 KB after its end")
+            << WithEmptyScans(ClaimingSize(arithmetic, 20000, 20000), 1) + QByteArray(400000, '\0') << cutOff << QRgb(0);
         QTest::newRow("JPEG, progressive 9000 × 9000, 100 empty scans")
             << WithEmptyScans(ClaimingSize(progressive, 9000, 9000), 100) << cutOff << QRgb(0);
         // Arithmetic coding reads empty scans as zeros: each would be a pass over every block.
         const QByteArray arithmeticProgressive = LibjpegJpeg(TestPattern(false, 1, false, QSize(64, 48)), true, true);
         QTest::newRow("JPEG, arithmetic progressive 9000 × 9000, 100 empty scans")
             << WithEmptyScans(ClaimingSize(arithmeticProgressive, 9000, 9000), 100) << cutOff << QRgb(0);
+        // Some ten million blocks in all: beyond what arithmetic-coded scans may cost.
+        QTest::newRow("JPEG, arithmetic progressive 4000 × 4000, 40 empty scans")
+            << WithEmptyScans(ClaimingSize(arithmeticProgressive, 4000, 4000), 40) << cutOff << QRgb(0);
         const QByteArray arithmeticThreeScans = LibjpegJpeg(TestPattern(false, 1, false, QSize(64, 48)), false, true, false, true);
         QTest::newRow("JPEG, arithmetic, a scan a component, 8000 × 8000, 2000 empty scans")
             << WithEmptyScans(ClaimingSize(arithmeticThreeScans, 8000, 8000), 2000) << messages::NotABitmap() << QRgb(0);

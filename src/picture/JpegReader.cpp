@@ -61,18 +61,21 @@ JpegRead &ReadOf(j_common_ptr info)
 // in scans of their own) is held whole, as its coefficients, and each scan is a pass over its
 // blocks: nothing but these limits bounds their number. Encoders write about ten.
 constexpr int kMostScans = 100;
-// The blocks all scans together may pass over: what a picture of some 150 megapixels in one
-// colour takes, or, for a larger file, this many a byte of it. Scans that claim more than their
-// file holds are empty ones, which the decoder would read as zeros, pass after pass.
-constexpr double kLeastScanBlocks = 16.0e6;
-constexpr double kScanBlocksPerByte = 32.0;
 
-double BlocksOfScan(const jpeg_decompress_struct &info)
+// The blocks the decoder may pass over, all scans together, for a file of `bytes`. Huffman-coded
+// data costs bits for every run of blocks and says when it is missing: a picture of some 150
+// megapixels in one colour, or 32 blocks a byte of its file. Arithmetic-coded data may stop long
+// before its picture does, the decoder reading on as zeros, a pass of real work over every block
+// of every scan, while its encoder leaves out the zeros a picture in one colour ends with: some
+// 27 megapixels, or 16 blocks a byte.
+double MostBlocks(const jpeg_decompress_struct &info, qint64 bytes)
 {
-    double blocks = 0;
-    for (int i = 0; i < info.comps_in_scan; ++i)
-        blocks += double(info.cur_comp_info[i]->width_in_blocks) * double(info.cur_comp_info[i]->height_in_blocks);
-    return blocks;
+    return info.arith_code ? std::max(4.0e6, 16.0 * double(bytes)) : std::max(16.0e6, 32.0 * double(bytes));
+}
+
+double BlocksOf(const jpeg_component_info &component)
+{
+    return double(component.width_in_blocks) * double(component.height_in_blocks);
 }
 
 // Called before every row of blocks the decoder reads, and so at the start of every scan, before
@@ -86,15 +89,16 @@ void WatchScans(j_common_ptr common)
     if (info.input_scan_number == read.scan || info.comps_in_scan == 0)
         return;
     read.scan = info.input_scan_number;
-    for (int i = 0; i < info.comps_in_scan; ++i)
+    for (int i = 0; i < info.comps_in_scan; ++i) {
         read.scannedComponents |= 1u << info.cur_comp_info[i]->component_index;
+        read.scanBlocks += BlocksOf(*info.cur_comp_info[i]);
+    }
     // A sequential file brings each component in one scan.
     if (read.scan > kMostScans || (!info.progressive_mode && read.scan > info.num_components)) {
         read.tooManyScans = true;
         Fail(common);
     }
-    read.scanBlocks += BlocksOfScan(info);
-    if (read.scanBlocks > std::max(kLeastScanBlocks, kScanBlocksPerByte * double(read.blocks->Length()))) {
+    if (read.scanBlocks > MostBlocks(info, read.blocks->Length())) {
         read.cutOff = true;
         Fail(common);
     }
@@ -180,14 +184,13 @@ bool ScansMissing(const jpeg_decompress_struct &info)
     return false;
 }
 
-// Whether a file of `bytes` is far too small for the picture's blocks: more than sixteen blocks a
-// byte, beyond the four million blocks (some 27 megapixels) any file may cost.
+// Whether a file of `bytes` is far too small for the picture's blocks, read once.
 bool TooFewBytesForBlocks(const jpeg_decompress_struct &info, qint64 bytes)
 {
     double blocks = 0;
     for (int component = 0; component < info.num_components; ++component)
-        blocks += double(info.comp_info[component].width_in_blocks) * double(info.comp_info[component].height_in_blocks);
-    return blocks > std::max(4.0e6, 16.0 * double(bytes));
+        blocks += BlocksOf(info.comp_info[component]);
+    return blocks > MostBlocks(info, bytes);
 }
 
 // Decodes the picture into `read`; false where libjpeg found it broken. No object with a
