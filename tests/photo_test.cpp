@@ -177,6 +177,10 @@ private slots:
         QTest::newRow("EXIF cut inside its directory") << PngWith(asSeen, PngChunk("eXIf", ExifBlock(6, false).left(20))) << QSize(100, 100) << 0;
         QByteArray farDirectory = ExifBlock(6, false);
         farDirectory.replace(4, 4, Le(0xfffffff0u, 4));
+        // The orientation is a SHORT: the same bytes said to be a LONG are no orientation.
+        QByteArray asLong = ExifBlock(6, false);
+        asLong.replace(12, 2, Le(4, 2));
+        QTest::newRow("orientation as a LONG") << PngWith(asSeen, PngChunk("eXIf", asLong)) << QSize(100, 100) << 0;
         QTest::newRow("directory beyond the block") << PngWith(asSeen, PngChunk("eXIf", farDirectory)) << QSize(100, 100) << 0;
     }
 
@@ -255,6 +259,9 @@ private slots:
                                                  << qRgb(190, 146, 84) << 3;
         QTest::newRow("CMYK JPEG, the press's profile")
             << CmykJpeg(QSize(16, 16), {255, 0, 0, 0}, Saved(SwappedInks())) << qRgb(0, 255, 255) << qRgb(255, 0, 255) << 4;
+        // Gamma 1/2.8: stored 128 is (128 / 255)^2.8 of the light, which sRGB writes 106.
+        QTest::newRow("PNG, gamma 1/2.8") << PngWith(Filled(QSize(8, 8), qRgb(128, 128, 128)), PngChunk("gAMA", Be(35714, 4)))
+                                         << qRgb(128, 128, 128) << qRgb(106, 106, 106) << 2;
         QTest::newRow("PNG, gamma 1") << PngWith(Filled(QSize(8, 8), qRgb(128, 128, 128)), PngChunk("gAMA", Be(100000, 4)))
                                       << qRgb(128, 128, 128) << qRgb(188, 188, 188) << 2;
         // sRGB said outright outweighs a gamma beside it.
@@ -451,6 +458,15 @@ private slots:
         QTest::newRow("without its end mark") << whole.chopped(1) << QString();
         QTest::newRow("its coded pixels cut") << whole.chopped(4) << QStringLiteral("途中で切れて");
         QTest::newRow("cut in an extension") << whole.left(20) << QStringLiteral("途中で切れて");
+        // Code size 2: codes of three bits at first, the k-th after a clear standing for at most
+        // k pixels. Six bytes are 16 codes, 136 pixels at most; three are 8 codes, just 36.
+        auto withData = [](int side, const QByteArray &data) {
+            return QByteArray("GIF89a") + Le(quint32(side), 2) + Le(quint32(side), 2) + QByteArray::fromHex("800000c80000ffffff") +
+                   QByteArray::fromHex("2c00000000") + Le(quint32(side), 2) + Le(quint32(side), 2) + QByteArray::fromHex("0002") +
+                   char(data.size()) + data + QByteArray::fromHex("003b");
+        };
+        QTest::newRow("16 × 16, six bytes of codes") << withData(16, QByteArray::fromHex("040000000000")) << QStringLiteral("途中で切れて");
+        QTest::newRow("6 × 6, three bytes of codes") << withData(6, QByteArray::fromHex("040000")) << QString();
         QTest::newRow("a 4096 × 4096 screen and no picture") << screen << QStringLiteral("途中で切れて");
         QTest::newRow("a 4096 × 4096 screen and its end mark") << screen + ";" << QStringLiteral("途中で切れて");
     }

@@ -268,6 +268,36 @@ QString DifferenceFromAverage(const QImage &image, const QImage &source, int tol
     return QString();
 }
 
+// A GIF of a row of two pixels, the first one transparent.
+QByteArray TwoPixelGif(const QImage &picture)
+{
+    QByteArray table;
+    for (const int x : {0, 1})
+        table += char(qRed(picture.pixel(x, 0))) + QByteArray(1, char(qGreen(picture.pixel(x, 0)))) + char(qBlue(picture.pixel(x, 0)));
+    // Codes of three bits: clear, 0, 1, end.
+    return QByteArray("GIF89a") + QByteArray::fromHex("020001008000 00") + table + QByteArray::fromHex("21f9040100000000") +
+           QByteArray::fromHex("2c000000000200010000" "02" "02440a00" "3b");
+}
+
+// An RGB PNG whose transparent colour (tRNS) is that of its first pixel of alpha 0.
+QByteArray RgbPngWithKey(const QImage &picture)
+{
+    QByteArray rows, key;
+    for (int y = 0; y < picture.height(); ++y) {
+        rows += '\0';
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const QByteArray rgb = QByteArray(1, char(qRed(p))) + char(qGreen(p)) + char(qBlue(p));
+            rows += rgb;
+            if (qAlpha(p) == 0 && key.isEmpty())
+                key = Be(quint32(qRed(p)), 2) + Be(quint32(qGreen(p)), 2) + Be(quint32(qBlue(p)), 2);
+        }
+    }
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) +
+           PngChunk("IHDR", Be(quint32(picture.width()), 4) + Be(quint32(picture.height()), 4) + QByteArray::fromHex("0802000000")) +
+           PngChunk("tRNS", key) + PngChunk("IDAT", qCompress(rows).mid(4)) + PngChunk("IEND", {});
+}
+
 // A PNG written by libpng itself, of any colour type, depth and interlacing, of `image`: the
 // channels are taken to the depth by dropping their low bits (grey is the red channel), a
 // palette holds the image's colours with their alpha.
@@ -704,7 +734,7 @@ private slots:
         const QImage lastHidden = picture({2, 2}, {qRgba(200, 0, 0, 100), qRgba(0, 200, 0, 100), qRgba(0, 0, 255, 0),
                                                    qRgba(0, 0, 255, 0)});
         const QImage midGrey = picture({1, 1}, {qRgba(128, 128, 128, 128)});
-        for (const char *format : {"BMP", "PNG"}) {
+        for (const char *format : {"BMP", "PNG", "PNG palette"}) {
             auto row = [&](const char *what) -> QTestData & {
                 return QTest::newRow(qPrintable(QLatin1String(format) + QLatin1String(", ") + QLatin1String(what)));
             };
@@ -728,6 +758,14 @@ private slots:
             row("mid-grey at mid alpha") << midGrey << QByteArray(format) << QSize(1, 1) << qRgba(128, 128, 128, 128)
                                         << qRgb(191, 191, 191);
         }
+        // A GIF's transparent entry and a PNG's transparent colour: alpha 0, as any other.
+        QTest::newRow("GIF, red transparent beside blue, halved") << hiddenRed << QByteArray("GIF") << QSize(1, 1)
+                                                                  << qRgba(0, 0, 255, 128) << qRgb(127, 127, 255);
+        QTest::newRow("GIF, red transparent beside blue, whole") << hiddenRed << QByteArray("GIF") << QSize(2, 1)
+                                                                 << qRgba(0, 0, 0, 0) << qRgb(255, 255, 255);
+        QTest::newRow("RGB PNG, its transparent colour beside a near one")
+            << picture({2, 1}, {qRgba(10, 20, 30, 0), qRgb(10, 20, 99)}) << QByteArray("PNG key") << QSize(2, 1)
+            << qRgba(0, 0, 0, 0) << qRgb(255, 255, 255);
     }
 
     void colourIsWeighedByAlpha()
@@ -743,6 +781,12 @@ private slots:
                                  Le(0x0000ff00, 4) + Le(0x000000ff, 4) + Le(0xff000000u, 4) + QByteArray(108 - 56, '\0');
             info108.prepend(Le(108, 4));
             bytes = Bitmap(info108, {}, QByteArray(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes()));
+        } else if (format == "PNG palette") {
+            bytes = PngOf(picture, PNG_COLOR_TYPE_PALETTE, 8, false);
+        } else if (format == "GIF") {
+            bytes = TwoPixelGif(picture);
+        } else if (format == "PNG key") {
+            bytes = RgbPngWithKey(picture);
         } else {
             QBuffer buffer(&bytes);
             QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, format.constData()));
@@ -1452,6 +1496,13 @@ private slots:
                                                       << messages::TooLarge(20000, 20000) << QRgb(0);
         QTest::newRow("PNG, Adam7, 1-bit grey 9000 × 9000") << PngHeader(9000, 9000, 1, PNG_COLOR_TYPE_GRAY, true) + dataStart
                                                            << messages::TooLarge(9000, 9000) << QRgb(0);
+        // Passed-over chunks are bytes of the file too, but bring no pixel.
+        QTest::newRow("PNG, Adam7, 1-bit grey 10000 × 10000, 1.6 MB of a private chunk")
+            << PngHeader(10000, 10000, 1, PNG_COLOR_TYPE_GRAY, true) + PngChunk("prIv", QByteArray(1600000, '\0')) + dataStart
+            << messages::TooLarge(10000, 10000) << QRgb(0);
+        // Rows of 320 MB, though only 40 million pixels.
+        QTest::newRow("PNG, 16-bit RGBA 8000 × 5000") << PngHeader(8000, 5000, 16, PNG_COLOR_TYPE_RGB_ALPHA, false) + dataStart
+                                                     << messages::TooLarge(8000, 5000) << QRgb(0);
         QTest::newRow("PNG, 1-bit grey 11000 × 11000 of zeros") << ZeroPng(11000, 11000, 1, PNG_COLOR_TYPE_GRAY, false)
                                                                << QString() << qRgb(0, 0, 0);
         QTest::newRow("PNG, Adam7, 1-bit palette 4096 × 4096 of zeros") << ZeroPng(4096, 4096, 1, PNG_COLOR_TYPE_PALETTE, true)
