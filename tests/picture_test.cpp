@@ -8,6 +8,7 @@
 #include "PictureFile.h"
 #include "PictureMessages.h"
 #include "AreaAverage.h"
+#include "ReadWatch.h"
 #include "RegularFile.h"
 
 #include <QBuffer>
@@ -1554,6 +1555,70 @@ private slots:
         const QRgb shown = read.image.pixel(read.image.width() / 2, read.image.height() / 2);
         for (const int shift : {0, 8, 16})
             QVERIFY2(std::abs(int((shown >> shift) & 0xff) - int((middle >> shift) & 0xff)) <= 4, qPrintable(QString::number(shown, 16)));
+    }
+
+    // The bar of a long read moves with the work: a decoder that makes its rows as its bytes come
+    // moves past half while it reads; one that decodes after its bytes stands at half at most
+    // until its rows come; none stands full before the read is done.
+    void progressFollowsTheWork_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("rowsAfterBytes"); // its rows are made after its last byte is read
+        QTest::addColumn<int>("done");            // how far the read says it came, at its end
+        // Noise, which no format packs much: several blocks of the file.
+        QImage noise(2000, 1500, QImage::Format_RGB32);
+        QRandomGenerator random(3);
+        for (int y = 0; y < noise.height(); ++y)
+            random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+        QTest::newRow("bitmap") << SavedByQt(noise, "BMP") << false << 1000;
+        QTest::newRow("PNG") << SavedByQt(noise, "PNG") << false << 1000;
+        QTest::newRow("JPEG") << SavedByQt(noise, "JPEG", 100) << false << 1000;
+        QTest::newRow("progressive JPEG") << SavedByQt(noise, "JPEG", 100, true) << true << 1000;
+        // Decoded whole by Qt, and its one step done as the read ends.
+        QTest::newRow("PPM") << SavedByQt(noise, "PPM") << true << 500;
+    }
+
+    void progressFollowsTheWork()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, rowsAfterBytes);
+        QFETCH(int, done);
+        // How far the read says it has come, each time its reader asks for bytes.
+        class Sampled : public QIODevice {
+        public:
+            Sampled(QIODevice &inner, const ReadWatch &watch) : inner_(inner), watch_(watch) { open(QIODevice::ReadOnly); }
+            bool isSequential() const override { return false; }
+            qint64 size() const override { return inner_.size(); }
+            bool seek(qint64 position) override { return inner_.seek(position) && QIODevice::seek(position); }
+            QList<int> samples;
+
+        protected:
+            qint64 readData(char *data, qint64 wanted) override
+            {
+                samples << watch_.Permille();
+                return inner_.read(data, wanted);
+            }
+            qint64 writeData(const char *, qint64) override { return -1; }
+
+        private:
+            QIODevice &inner_;
+            const ReadWatch &watch_;
+        };
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        ReadWatch watch;
+        WatchedDevice watched(buffer, watch);
+        Sampled sampled(watched, watch);
+        const DecodedPicture read = ReadPicture(sampled, file.size(), QSize(60, 60), nullptr, &watch);
+        QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+        QVERIFY(sampled.samples.size() > 3);
+        QVERIFY2(std::is_sorted(sampled.samples.begin(), sampled.samples.end()), qPrintable(QString::number(sampled.samples.size())));
+        const int most = *std::max_element(sampled.samples.begin(), sampled.samples.end());
+        if (rowsAfterBytes)
+            QVERIFY2(most <= 500, qPrintable(QString::number(most)));
+        else
+            QVERIFY2(most > 500 && most < 1000, qPrintable(QString::number(most)));
+        QCOMPARE(watch.Permille(), done);
     }
 
     // Rows that fall into one board row are summed byte by byte before they are folded: hundreds

@@ -213,8 +213,7 @@ bool MainWindow::ReadNextPicture(const QString &path, QSize size)
         progress.setMinimumDuration(0);
         connect(&progress, &QProgressDialog::canceled, &loop, [&] { watch->stop = true; });
         connect(&poll, &QTimer::timeout, &progress, [&] {
-            const qint64 total = watch->bytesTotal.load();
-            progress.setValue(total > 0 ? int(qMin<qint64>(1000, watch->bytesRead.load() * 1000 / total)) : 0);
+            progress.setValue(watch->Permille());
         });
         progress.show();
         readProgress_ = &progress;

@@ -24,7 +24,7 @@ qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left)
     return filled;
 }
 
-FileBlocks::FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept, const ReadWatch *watch)
+FileBlocks::FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept, ReadWatch *watch)
     : device_(device), length_(length), left_(length), buffer_(buffer), kept_(kept), watch_(watch)
 {
 }

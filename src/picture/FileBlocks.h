@@ -20,7 +20,7 @@ qint64 FillBuffer(QIODevice &device, QByteArray &buffer, qint64 left);
 // the last one only as much as the picture used.
 class FileBlocks {
 public:
-    FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept, const ReadWatch *watch = nullptr);
+    FileBlocks(QIODevice &device, qint64 length, QByteArray &buffer, ReadMemory &kept, ReadWatch *watch = nullptr);
 
     // The block after the current one, which it becomes; empty at the file's end or when the
     // device fails (Failed).
@@ -31,6 +31,8 @@ public:
     bool Failed() const { return failed_; }
     // Whether the thread waiting for the read wants it stopped: long work between reads asks.
     bool Stopped() const { return watch_ && watch_->stop.load(); }
+    // Whoever follows the read, to whom a decoder says how many rows it has made; none may.
+    ReadWatch *Watch() const { return watch_; }
 
     // Reads on from where the last Read stopped, into the blocks after the current one as it
     // needs: how many bytes it copied, fewer only at the file's end or on a failure.
@@ -48,7 +50,7 @@ private:
     qint64 left_;
     QByteArray &buffer_;
     ReadMemory &kept_;
-    const ReadWatch *watch_;
+    ReadWatch *watch_;
     QByteArrayView current_;
     bool open_ = false; // a block handed out and not yet fingerprinted
     bool failed_ = false;

@@ -23,7 +23,7 @@ namespace {
 // skips the destructors of whatever lies in the frames it leaves: so everything that has one
 // lives here, outside them.
 struct JpegRead {
-    JpegRead(FileBlocks &blocks, QSize wanted) : blocks(&blocks), rows(wanted) {}
+    JpegRead(FileBlocks &blocks, QSize wanted) : blocks(&blocks), rows(wanted, blocks.Watch()) {}
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};

@@ -71,7 +71,7 @@ DecodedPicture FoldBitmap(FileBlocks &blocks, QSize wanted, qint64 length)
 // Reads the file from its start, folding each block into the picture as it comes, and keeps
 // the blocks' fingerprints for the next read.
 DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArray &buffer, ReadMemory &kept,
-                        const ReadWatch *watch)
+                        ReadWatch *watch)
 {
     kept = ReadMemory{wanted, {}, false, 0, QImage(), false};
     FileBlocks blocks(device, length, buffer, kept, watch);
@@ -89,6 +89,8 @@ DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArr
         read = FoldBitmap(blocks, wanted, length);
     } else { // Qt reads the device itself: there are no blocks to remember
         kept = ReadMemory();
+        if (watch) // and decodes the picture whole after its bytes: one step, done at the end
+            watch->rowsTotal = 1;
         return device.seek(0) ? ReadForeignPicture(device, wanted) : DecodedPicture{QImage(), messages::CannotRead()};
     }
     kept.picture = read.image;
@@ -116,7 +118,7 @@ DecodedPicture ReadPictureFile(const QString &path, QSize wanted, ReadMemory *me
     return ReadPicture(watched, file.size(), wanted, memory, watch);
 }
 
-DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadMemory *memory, const ReadWatch *watch)
+DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadMemory *memory, ReadWatch *watch)
 {
     QByteArray buffer(kReadBlock, Qt::Uninitialized);
     ReadMemory scratch;

@@ -21,6 +21,6 @@ DecodedPicture ReadPictureFile(const QString &path, QSize wanted, ReadMemory *me
 
 // The same from a device open at its start, `length` bytes long.
 DecodedPicture ReadPicture(QIODevice &device, qint64 length, QSize wanted, ReadMemory *memory = nullptr,
-                           const ReadWatch *watch = nullptr);
+                           ReadWatch *watch = nullptr);
 
 } // namespace surabe

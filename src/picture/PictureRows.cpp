@@ -35,11 +35,20 @@ bool PictureRows::Start(const RowsShape &shape)
     }
     if (!alpha_)
         opaqueRows_.emplace(fold_, shape.width, bytesPerPixel_);
+    if (watch_)
+        watch_->rowsTotal = shape.height;
     return true;
+}
+
+void PictureRows::CountRow()
+{
+    if (watch_)
+        watch_->rowsMade.fetch_add(1, std::memory_order_relaxed);
 }
 
 void PictureRows::AddRow(const uchar *row)
 {
+    CountRow();
     if (colours_.ConvertsRows()) {
         std::copy(row, row + converted_.size(), converted_.begin());
         colours_.ConvertRow(converted_.data(), width_);
@@ -110,6 +119,7 @@ void PictureRows::AddPattern(qint64 count, const uchar *pixels, int period)
 
 void PictureRows::EndRow()
 {
+    CountRow();
     fold_.FinishRow(Channels());
 }
 

@@ -17,6 +17,7 @@
 namespace surabe {
 
 class FileBlocks;
+struct ReadWatch;
 
 // A row's bytes: blue, green and red a pixel; the same and a fourth byte that is no alpha;
 // or blue, green, red and alpha.
@@ -36,7 +37,8 @@ struct RowsShape {
 // size in sRGB and turned to be seen as the camera held it, or why there is none.
 class PictureRows {
 public:
-    explicit PictureRows(QSize wanted) : wanted_(wanted) {}
+    // With `watch`, the rows made are counted into it as they come.
+    explicit PictureRows(QSize wanted, ReadWatch *watch = nullptr) : wanted_(wanted), watch_(watch) {}
 
     // The EXIF orientation, 1 to 8. May come after the rows, as a WebP's does.
     void SetOrientation(int orientation) { orientation_ = orientation; }
@@ -77,6 +79,7 @@ public:
 
 private:
     QSize wanted_;
+    ReadWatch *watch_;
     int orientation_ = 1;
     SrgbConversion colours_;
     QSize size_;
@@ -87,6 +90,7 @@ private:
     std::optional<ScatterFold> passes_;
     std::optional<BgrRowFold> opaqueRows_;
     std::vector<uchar> converted_; // a row made sRGB
+    void CountRow();
     // What every start takes from the rows' shape, and the colours made ready for them.
     void TakeShape(const RowsShape &shape);
     // The pixels made sRGB where the picture's colours are not.

@@ -24,7 +24,7 @@ namespace {
 // skips the destructors of whatever lies in the frames it leaves: so everything that has one
 // lives here, outside them.
 struct PngRead {
-    explicit PngRead(FileBlocks &blocks, QSize wanted) : blocks(blocks), rows(wanted) {}
+    explicit PngRead(FileBlocks &blocks, QSize wanted) : blocks(blocks), rows(wanted, blocks.Watch()) {}
     FileBlocks &blocks;
     PictureRows rows;
     std::optional<PngSamples> samples;

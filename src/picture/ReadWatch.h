@@ -8,12 +8,27 @@
 namespace surabe {
 
 // Shared between the thread that reads and the one that waits: the bytes read so far of the
-// file's, and whether the reader is to stop (it then fails as if the file could not be read).
-// The waiting thread never asks the file itself, which may keep it waiting.
+// file's, the rows made so far of those the decoder said it makes, and whether the reader is to
+// stop (it then fails as if the file could not be read). The waiting thread never asks the file
+// itself, which may keep it waiting.
 struct ReadWatch {
     std::atomic<bool> stop{false};
     std::atomic<qint64> bytesRead{0};
     std::atomic<qint64> bytesTotal{0};
+    std::atomic<qint64> rowsMade{0};
+    std::atomic<qint64> rowsTotal{0};
+
+    // How far the read has come, in thousandths. A decoder that makes its rows after it has read
+    // its bytes (a progressive JPEG, the formats Qt decodes whole) says how many it makes: the
+    // bytes are then the first half and the rows the second, so that the bar never stands full
+    // while the work goes on. Without rows, the bytes are the work.
+    int Permille() const
+    {
+        auto part = [](qint64 done, qint64 total) { return total > 0 ? double(qBound<qint64>(0, done, total)) / double(total) : 0.0; };
+        const double bytes = part(bytesRead.load(), bytesTotal.load());
+        const qint64 rows = rowsTotal.load();
+        return int(1000 * (rows > 0 ? (bytes + part(rowsMade.load(), rows)) / 2 : bytes));
+    }
 };
 
 // A file whose reads count into the watch and fail once it says stop: whatever reads the picture,

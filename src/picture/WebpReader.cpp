@@ -37,7 +37,7 @@ constexpr qsizetype kPiece = 256 << 10;
 // surrounds it (VP8X's flags and canvas, ICCP, EXIF) is read here.
 class WebpRead {
 public:
-    WebpRead(FileBlocks &blocks, QSize wanted) : blocks_(blocks), rows_(wanted) {}
+    WebpRead(FileBlocks &blocks, QSize wanted) : blocks_(blocks), rows_(wanted, blocks.Watch()) {}
 
     DecodedPicture Read()
     {
