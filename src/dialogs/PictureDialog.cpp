@@ -1,4 +1,4 @@
-// Form3: browse drives and directories and pick the ".bmp" picture of the next game.
+// Form3: browse drives and directories and pick the picture of the next game.
 #include "PictureDialog.h"
 
 #include "Drives.h"

@@ -21,8 +21,6 @@ public:
     // logical pixels. The preview is a board of its own, its piece at (0, 0).
     void SetPiece(QPoint pieceCorner, const QWidget *container, QPoint boardCorner);
 
-    int Index() const { return index_; }
-
 signals:
     void pressed(int index);
     void released(int index);

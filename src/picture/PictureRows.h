@@ -42,7 +42,6 @@ public:
 
     // The EXIF orientation, 1 to 8. May come after the rows, as a WebP's does.
     void SetOrientation(int orientation) { orientation_ = orientation; }
-    int Orientation() const { return orientation_; }
     void SetColours(SrgbConversion colours) { colours_ = std::move(colours); }
     const SrgbConversion &Colours() const { return colours_; }
 

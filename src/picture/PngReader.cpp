@@ -2,7 +2,6 @@
 #include "PngReader.h"
 
 #include "FileBlocks.h"
-#include "ForeignPicture.h"
 #include "Orientation.h"
 #include "PictureMessages.h"
 #include "PictureRows.h"

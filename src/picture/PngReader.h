@@ -14,8 +14,8 @@ bool LooksLikePng(QByteArrayView start);
 
 // Reads a PNG from the blocks, the current one its first, at the wanted size or at its own where
 // that is smaller. Its rows are folded one at a time, so what it holds grows with the wanted size;
-// an interlaced PNG, whose rows come in seven passes, is read whole first, within the budget of
-// pictures read whole.
+// an interlaced PNG, whose rows come in seven passes, is folded pass by pass into sums of the
+// wanted size.
 DecodedPicture ReadPng(FileBlocks &blocks, QSize wanted);
 
 } // namespace surabe
