@@ -18,6 +18,7 @@ packages=(
     fonts-noto-cjk                   # the default font must show Japanese
     fonts-dejavu-core                # a Latin face the tests make a tall-lined face of
     xvfb xdotool x11-utils x11-apps  # real-window tests (xdpyinfo, xwd)
+    libx11-dev                       # a window closed as a window manager closes it
     weston qt6-wayland               # the Wayland start-up test, in a headless compositor
     desktop-file-utils appstream     # install checks of the desktop entry and metainfo
     dpkg-dev file fakeroot lintian   # the .deb package and Debian's checker of it

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The window system's close (WM_DELETE_WINDOW, what a close button sends) while a new game reads
+# its picture from a mount that never answers, as a share whose server is gone: the program ends
+# at once, whether the close comes before the progress window shows or while it stands over the
+# board. Made in a private mount namespace; skipped (77) where the system allows none.
+# Usage: close_during_read.sh SURABE SILENT_MOUNT SEND_CLOSE
+set -euo pipefail
+if [ -z "${SURABE_CLOSE_NAMESPACE:-}" ]; then
+    unshare --map-root-user --mount true 2>/dev/null || { echo "no private mount namespace here: skipped"; exit 77; }
+    SURABE_CLOSE_NAMESPACE=1 exec unshare --map-root-user --mount "$0" "$@"
+fi
+SURABE=$(readlink -f "$1")
+silent_mount=$(readlink -f "$2")
+send_close=$(readlink -f "$3")
+source "$(dirname "$0")/xsession.sh"
+# A thread that waits on the mount never stops for a leak check: this test looks for a program
+# that ends, the others for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+mkdir "$work/silent"
+coproc holder { exec "$silent_mount" "$work/silent"; }
+holder_pid=$holder_PID
+# The game first, while the mount still holds its reader; then the mount, which fails every call
+# once its holder has gone; then the folder.
+finish() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    kill "$holder_pid" 2>/dev/null || true
+    umount -l "$work/silent" 2>/dev/null || true
+    cleanup
+}
+trap finish EXIT
+if ! read -r _ <&"${holder[0]}"; then
+    wait "$holder_pid" && status=0 || status=$?
+    echo "no mount that never answers here: skipped"
+    exit $(( status == 77 ? 77 : 1 ))
+fi
+ln -s "$work/silent/picture.bmp" "$work/auto.bmp"
+start_x
+
+# The pixels of a window's rectangle: as the window holds them, or, with "screen", as the screen
+# shows them, whatever stands over it. (xwd -root leaves out windows of a visual other than the
+# root's, as Qt's are here.)
+pixels_of() {
+    local dump="$work/window${2:+-$2}.xwd"
+    xwd -id "$1" -silent ${2:+-screen} >"$dump"
+    tail -c +$(( $(big_endian_at "$dump" 0) + $(big_endian_at "$dump" 76) * 12 + 1 )) "$dump"
+}
+
+# Each round: a new game (Alt+G S), whose read never ends, then the close, `after` seconds on;
+# with `progress`, once the progress window shows, which must then be what the screen shows.
+close_during_read() {
+    local after=$1 progress=$2 window=""
+    start_game
+    keys alt+g s
+    if [ -n "$progress" ]; then
+        for _ in $(seq 50); do
+            window=$(xdotool search --onlyvisible --name '^画像の読み込み$' 2>/dev/null | head -1 || true)
+            [ -n "$window" ] && break
+            sleep 0.1
+        done
+        [ -n "$window" ] || fail "no progress window while the picture is read"
+        sleep 0.3
+        cmp -s <(pixels_of "$window") <(pixels_of "$window" screen) || fail "the progress window is not what the screen shows"
+        [ "$(pixels_of "$window" | od -An -v -tx4 -w4 | sort -u | wc -l)" -gt 2 ] || fail "the progress window is blank"
+    fi
+    sleep "$after"
+    "$send_close" "$WID"
+    # Ended within three seconds of the close, as at rest.
+    for _ in $(seq 30); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the close did not end the program (after ${after}s${progress:+, progress shown})"
+    wait "$app_pid" || fail "the program ended with $? on the close"
+    app_pid=""
+    echo "closed during the read: after ${after}s${progress:+, the progress window shown}"
+}
+close_during_read 0 ""
+close_during_read 0.3 yes
