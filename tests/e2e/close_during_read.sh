@@ -49,15 +49,11 @@ pixels_of() {
 # Each round: a new game (Alt+G S), whose read never ends, then the close, `after` seconds on;
 # with `progress`, once the progress window shows, which must then be what the screen shows.
 close_during_read() {
-    local after=$1 progress=$2 window=""
+    local after=$1 progress=$2 window
     start_game
     keys alt+g s
     if [ -n "$progress" ]; then
-        for _ in $(seq 50); do
-            window=$(xdotool search --onlyvisible --name '^画像の読み込み$' 2>/dev/null | head -1 || true)
-            [ -n "$window" ] && break
-            sleep 0.1
-        done
+        window=$(find_window '^画像の読み込み$')
         [ -n "$window" ] || fail "no progress window while the picture is read"
         sleep 0.3
         cmp -s <(pixels_of "$window") <(pixels_of "$window" screen) || fail "the progress window is not what the screen shows"

@@ -44,12 +44,7 @@ echo "a tile slid from cell $moved"
 
 # The settings dialog: each label's access key leads to its box; Enter is "O K".
 keys alt+s
-dialog=""
-for _ in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --name '^動作環境設定$' 2>/dev/null | head -1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
+dialog=$(find_window '^動作環境設定$')
 [ -n "$dialog" ] || fail "Alt+S opened no settings dialog"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 for field in "alt+l 300" "alt+t 150" "alt+b 450" "alt+v 3"; do

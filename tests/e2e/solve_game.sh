@@ -73,12 +73,7 @@ while read -r cell; do
 done <"$work/clicks"
 
 # The name entry of a new record.
-entry=""
-for _ in $(seq 100); do
-    entry=$(xdotool search --onlyvisible --name '^ハイスコアの記録$' 2>/dev/null | head -1 || true)
-    [ -n "$entry" ] && break
-    sleep 0.1
-done
+entry=$(find_window '^ハイスコアの記録$' 100)
 [ -n "$entry" ] || fail "solving the board opened no name entry"
 xdotool windowfocus --sync "$entry" 2>/dev/null || true
 sleep 0.3

@@ -73,6 +73,18 @@ stop_window() {
     done
 }
 
+# The first visible window whose title matches, waited for up to `tenths` tenths of a second
+# (50 unless given); empty if none came.
+find_window() {
+    local title=$1 tenths=${2:-50} found=""
+    for _ in $(seq "$tenths"); do
+        found=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    echo "$found"
+}
+
 keys() { # each argument is one key chord, pressed in turn
     local chord
     for chord in "$@"; do xdotool key --window "$WID" "$chord" 2>/dev/null || xdotool key "$chord"; sleep 0.3; done
