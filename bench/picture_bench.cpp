@@ -20,6 +20,7 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <webp/decode.h>
 #include <png.h>
@@ -317,6 +318,28 @@ struct CostlyFile {
     QByteArray bytes;
 };
 
+// An animated WebP on a canvas of one pixel whose first frame, of one colour, claims `side`
+// square: a frame of one pixel, its sizes made to claim more (a one-colour lossless picture costs
+// no bits a pixel, whatever its size).
+QByteArray WebpFrameBeyondItsCanvas(int side)
+{
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(qRgb(200, 0, 0));
+    QByteArray file = WebpAnimation(QSize(1, 1), pixel, QPoint(), pixel);
+    const qsizetype frame = file.indexOf("ANMF");
+    file.replace(frame + 14, 6, Le(quint32(side - 1), 3) + Le(quint32(side - 1), 3));
+    const qsizetype header = file.indexOf("VP8L", frame) + 9; // past the chunk's size and signature
+    const quint32 kept = qFromLittleEndian<quint32>(file.constData() + header) & 0xf0000000u;
+    file.replace(header, 4, Le(kept | quint32(side - 1) | (quint32(side - 1) << 14), 4));
+    return file;
+}
+
+// A JPEG of three scans, one a component, cut before its second.
+QByteArray CutBeforeSecondScan(const QByteArray &jpeg)
+{
+    return jpeg.left(jpeg.indexOf("\xff\xda", jpeg.indexOf("\xff\xda") + 2));
+}
+
 QList<CostlyFile> CostlyFiles()
 {
     const QImage small = Photo(QSize(800, 600));
@@ -333,7 +356,14 @@ QList<CostlyFile> CostlyFiles()
         {"JPEG, arithmetic 800 x 600 cut in half", arithmetic.left(arithmetic.size() / 2)},
         {"JPEG, progressive 9000 x 9000, 100 empty scans", WithEmptyScans(ClaimingSize(progressive, 9000, 9000), 100)},
         {"JPEG, a 00 after its start, 4000 x 1000, 1000 scans", stray},
+        {"JPEG, arithmetic progressive 9000 x 9000, 100 empty scans",
+         WithEmptyScans(ClaimingSize(LibjpegJpeg(Photo(QSize(64, 64)), true, true), 9000, 9000), 100)},
+        {"JPEG, arithmetic, a scan a component, 8000 x 8000, 2000 empty scans",
+         WithEmptyScans(ClaimingSize(LibjpegJpeg(Photo(QSize(64, 64)), false, true, false, true), 8000, 8000), 2000)},
+        {"JPEG, three scans, cut before its second", CutBeforeSecondScan(LibjpegJpeg(Photo(QSize(256, 256)), false, false, false, true))},
         {"GIF, 4096 x 4096 screen, no pixel data", GifWithoutPixels(4096)},
+        {"GIF, 300 x 300 screen, its picture 65535 x 65535", GifWithoutPixels(300, 65535)},
+        {"WebP, animation on a 1 x 1 canvas, first frame 16383 x 16383", WebpFrameBeyondItsCanvas(16383)},
         {"PPM, its header alone", QByteArray("P6\n4000 4000\n255\n")},
         {"RLE4 bitmap 2000 x 300000, runs of two colours taking turns", AlternatingRle4(2000, 300000)},
     };

@@ -1526,7 +1526,7 @@ private slots:
             << WithEmptyScans(ClaimingSize(arithmeticProgressive, 4000, 4000), 40) << cutOff << QRgb(0);
         const QByteArray arithmeticThreeScans = LibjpegJpeg(TestPattern(false, 1, false, QSize(64, 48)), false, true, false, true);
         QTest::newRow("JPEG, arithmetic, a scan a component, 8000 × 8000, 2000 empty scans")
-            << WithEmptyScans(ClaimingSize(arithmeticThreeScans, 8000, 8000), 2000) << messages::NotABitmap() << QRgb(0);
+            << WithEmptyScans(ClaimingSize(arithmeticThreeScans, 8000, 8000), 2000) << cutOff << QRgb(0);
         QByteArray stray = WithEmptyScans(ClaimingSize(progressive, 4000, 1000), 1000);
         stray.insert(2, '\0');
         QTest::newRow("JPEG, a 00 after its start, 4000 × 1000, 1000 scans") << stray << cutOff << QRgb(0);

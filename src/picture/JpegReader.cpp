@@ -62,20 +62,28 @@ JpegRead &ReadOf(j_common_ptr info)
 // blocks: nothing but these limits bounds their number. Encoders write about ten.
 constexpr int kMostScans = 100;
 
+double BlocksOf(const jpeg_component_info &component)
+{
+    return double(component.width_in_blocks) * double(component.height_in_blocks);
+}
+
 // The blocks the decoder may pass over, all scans together, for a file of `bytes`. Huffman-coded
 // data costs bits for every run of blocks and says when it is missing: a picture of some 150
 // megapixels in one colour, or 32 blocks a byte of its file. Arithmetic-coded data may stop long
 // before its picture does, the decoder reading on as zeros, a pass of real work over every block
-// of every scan, while its encoder leaves out the zeros a picture in one colour ends with: some
-// 27 megapixels, or 16 blocks a byte.
+// of every scan, while its encoder leaves out the zeros a picture in one colour ends with: one
+// million blocks (some 40 megapixels in colour), or 16 a byte.
 double MostBlocks(const jpeg_decompress_struct &info, qint64 bytes)
 {
-    return info.arith_code ? std::max(4.0e6, 16.0 * double(bytes)) : std::max(16.0e6, 32.0 * double(bytes));
+    return info.arith_code ? std::max(1.0e6, 16.0 * double(bytes)) : std::max(16.0e6, 32.0 * double(bytes));
 }
 
-double BlocksOf(const jpeg_component_info &component)
+double PictureBlocks(const jpeg_decompress_struct &info)
 {
-    return double(component.width_in_blocks) * double(component.height_in_blocks);
+    double blocks = 0;
+    for (int component = 0; component < info.num_components; ++component)
+        blocks += BlocksOf(info.comp_info[component]);
+    return blocks;
 }
 
 // Called before every row of blocks the decoder reads, and so at the start of every scan, before
@@ -98,7 +106,10 @@ void WatchScans(j_common_ptr common)
         read.tooManyScans = true;
         Fail(common);
     }
-    if (read.scanBlocks > MostBlocks(info, read.blocks->Length())) {
+    // Its coefficients, all of them held from the first scan on, cost their memory as arithmetic-
+    // coded scans pass over them, however few the file's bytes.
+    const double most = MostBlocks(info, read.blocks->Length());
+    if (read.scanBlocks > most || (info.arith_code && read.scan == 1 && PictureBlocks(info) > most)) {
         read.cutOff = true;
         Fail(common);
     }
@@ -184,15 +195,6 @@ bool ScansMissing(const jpeg_decompress_struct &info)
     return false;
 }
 
-// Whether a file of `bytes` is far too small for the picture's blocks, read once.
-bool TooFewBytesForBlocks(const jpeg_decompress_struct &info, qint64 bytes)
-{
-    double blocks = 0;
-    for (int component = 0; component < info.num_components; ++component)
-        blocks += BlocksOf(info.comp_info[component]);
-    return blocks > MostBlocks(info, bytes);
-}
-
 // Decodes the picture into `read`; false where libjpeg found it broken. No object with a
 // destructor may live in this frame.
 bool Decode(JpegRead &read)
@@ -262,7 +264,7 @@ bool Decode(JpegRead &read)
         // mark rows early, where it ends in one colour: what is left is made of zeros. Only a
         // file far too small for what is left, a few bytes that claim a huge picture, is refused.
         if (info.arith_code && info.unread_marker == JPEG_EOI && info.input_iMCU_row < info.total_iMCU_rows &&
-            TooFewBytesForBlocks(info, read.blocks->Length())) {
+            PictureBlocks(info) > MostBlocks(info, read.blocks->Length())) {
             read.cutOff = true;
             return false;
         }
