@@ -28,10 +28,9 @@ public:
     void SetPreviewVisible(bool visible) override { previewVisible = visible; }
     void SetClockLabelVisible(bool visible) override { clockLabelVisible = visible; }
     void SetClockText(const char *utf8Text) override { clockText = utf8Text; }
-    bool IsClockEnabled() const override { return clockEnabled; }
-    void SetClockEnabled(bool enabled) override { clockEnabled = enabled; }
+    void SetClockRunning(bool running) override { clockRunning = running; }
 
-    // Does what the real layout does to the model: places every box and rebuilds TilePos.
+    // Does what the real layout does: places every box on the cell Board gives it.
     // `duringLayout` stands for events that a message box of the layout lets through.
     void LayoutBoard() override
     {
@@ -41,13 +40,12 @@ public:
         const int cells = state_.BoardSize * state_.BoardSize;
         for (int cell = 1; cell <= cells; ++cell)
             boxPosition[state_.Board[cell]] = {CellLeft(state_, cell), CellTop(state_, cell)};
-        RebuildTilePos(state_);
     }
 
     void OpenBestTimeEntry() override
     {
         ++entryDialogs;
-        entryOpenedWithClockRunning = clockEnabled;
+        entryOpenedWithClockRunning = clockRunning;
     }
 
     int VisibleBoxCount() const
@@ -63,7 +61,7 @@ public:
     std::vector<int> placed;
     bool previewVisible = false;
     bool clockLabelVisible = false;
-    bool clockEnabled = false;
+    bool clockRunning = false;
     bool entryOpenedWithClockRunning = false;
     std::string clockText;
     int layouts = 0;

@@ -33,8 +33,11 @@ struct Table {
             if (tilesByCell[i] == n * n - 1)
                 state.BlankPos = static_cast<Int16>(i + 1);
         }
+        // A game in progress on that board, as a new game leaves it.
+        RebuildTilePos(state);
         screen.LayoutBoard();
-        screen.clockEnabled = true;
+        state.InProgress = true;
+        screen.clockRunning = true;
         for (int t = 0; t < 5; ++t)
             state.BestTime[t + 1] = kEmptyBestTime;
     }
@@ -94,7 +97,7 @@ TEST(TileMove, WorkedExampleOnFourByFour)
     EXPECT_EQ(table.state.BlankPos, 7);
     EXPECT_EQ(table.state.TilePos[9], 6);
     EXPECT_EQ(table.state.TilePos[15], 7);
-    EXPECT_TRUE(table.screen.clockEnabled);
+    EXPECT_TRUE(table.screen.clockRunning);
 }
 
 struct PressCase {
@@ -148,12 +151,13 @@ TEST(TileMove, SecondReleaseSendsTheTileBack)
     ExpectConsistent(table.state);
 }
 
-TEST(TileMove, NothingHappensWhileTheClockIsStopped)
+TEST(TileMove, NothingHappensWhileNoGameIsInProgress)
 {
     Table table(4, FourByFourWithBlankAt(6));
     table.state.PressedTile = 2;
     table.state.MoveDir = 0;
-    table.screen.clockEnabled = false;
+    table.state.InProgress = false;
+    table.screen.clockRunning = false;
     const GameState before = table.state;
     table.Move(table.state.Board[7]);
     EXPECT_EQ(table.state.PressedTile, 2); // not even the press state changes
@@ -264,7 +268,7 @@ TEST(NewGame, EveryLevelStartsAConsistentHiddenBlankGame)
         EXPECT_TRUE(screen.previewVisible);
         EXPECT_TRUE(screen.clockLabelVisible);
         EXPECT_EQ(state.ElapsedSec, 0);
-        EXPECT_TRUE(screen.clockEnabled);
+        EXPECT_TRUE(screen.clockRunning);
         EXPECT_TRUE(screen.clockText.empty()); // the label keeps its text until the first tick
     }
 }
@@ -297,14 +301,14 @@ TEST(NewGame, LevelOutsideOneToFiveBeforeAnyGameShowsNoTiles)
         EXPECT_EQ(screen.VisibleBoxCount(), 0);
         EXPECT_EQ(random.drawsTaken, 0);
         EXPECT_TRUE(screen.clockLabelVisible);
-        EXPECT_TRUE(screen.clockEnabled);
+        EXPECT_TRUE(screen.clockRunning);
         // No box can be pressed; even a forged press and release changes nothing.
         const GameState before = state;
         engine.TilePressed(0);
         engine.TileReleased();
         engine.CheckSolved();
         EXPECT_EQ(state.Board, before.Board);
-        EXPECT_TRUE(screen.clockEnabled);
+        EXPECT_TRUE(screen.clockRunning);
         EXPECT_EQ(screen.entryDialogs, 0);
     }
 }
@@ -342,7 +346,7 @@ TEST(NewGame, ClockTicksCannotReachAGameBeingSetUp)
     // ticks there only while it is enabled.
     int ticksDelivered = 0;
     screen.duringLayout = [&] {
-        if (screen.clockEnabled) {
+        if (screen.clockRunning) {
             ++ticksDelivered;
             engine.ClockTick();
         }
@@ -351,7 +355,7 @@ TEST(NewGame, ClockTicksCannotReachAGameBeingSetUp)
     EXPECT_EQ(ticksDelivered, 0);
     EXPECT_EQ(state.ElapsedSec, 0);
     EXPECT_EQ(screen.clockText, "時間： 3 秒"); // still the last game's time until the first tick
-    EXPECT_TRUE(screen.clockEnabled);
+    EXPECT_TRUE(screen.clockRunning);
 }
 
 TEST(NewGame, AfterAFinishedGameTheLastTileIsHiddenAgain)
@@ -361,10 +365,11 @@ TEST(NewGame, AfterAFinishedGameTheLastTileIsHiddenAgain)
     table.state.BestTime[1] = 0;
     table.Move(7);
     ASSERT_TRUE(table.screen.boxVisible[8]);
-    ASSERT_FALSE(table.screen.clockEnabled);
+    ASSERT_FALSE(table.screen.clockRunning);
     table.engine.NewGame();
     EXPECT_FALSE(table.screen.boxVisible[8]);
-    EXPECT_TRUE(table.screen.clockEnabled);
+    EXPECT_TRUE(table.state.InProgress);
+    EXPECT_TRUE(table.screen.clockRunning);
 }
 
 TEST(Completion, SolvingStopsTheClockShowsTheLastTileAndComparesWithTheSlot)
@@ -392,7 +397,8 @@ TEST(Completion, SolvingStopsTheClockShowsTheLastTileAndComparesWithTheSlot)
         table.state.BestTime[c.n - 2] = static_cast<Int16>(c.best);
         table.Move(c.n * c.n - 2);
         SCOPED_TRACE(::testing::Message() << c.n << "x" << c.n << " in " << c.elapsed << " vs " << c.best);
-        EXPECT_FALSE(table.screen.clockEnabled);
+        EXPECT_FALSE(table.state.InProgress);
+        EXPECT_FALSE(table.screen.clockRunning);
         EXPECT_TRUE(table.screen.boxVisible[c.n * c.n - 1]);
         EXPECT_EQ(table.state.BlankPos, c.n * c.n);
         EXPECT_EQ(table.screen.entryDialogs, c.opensEntry ? 1 : 0);
@@ -411,7 +417,7 @@ TEST(Completion, AMoveThatLeavesOneTileOutKeepsTheGameGoing)
     Table table(3, {0, 1, 2, 3, 4, 5, 7, 8, 6});
     table.state.BestTime[1] = kEmptyBestTime;
     table.Move(6);
-    EXPECT_TRUE(table.screen.clockEnabled);
+    EXPECT_TRUE(table.screen.clockRunning);
     EXPECT_FALSE(table.screen.boxVisible[8]);
     EXPECT_EQ(table.screen.entryDialogs, 0);
 }

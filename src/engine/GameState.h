@@ -32,6 +32,7 @@ struct GameState {
     std::array<std::string, 7> BestName{}; // UTF-8, same slots
     Int16 PressedTile = 0;
     Int16 MoveDir = 0; // 0 none, 1 up, 2 down, 3 left, 4 right
+    bool InProgress = false; // a game is being played: its clock counts and its tiles move
 
     bool operator==(const GameState &) const = default;
 };

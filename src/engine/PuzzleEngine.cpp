@@ -43,7 +43,7 @@ void PuzzleEngine::MoveBlankDown() { MoveBlankBy(+state_.BoardSize); }
 
 void PuzzleEngine::TilePressed(int tile)
 {
-    if (!screen_.IsClockEnabled())
+    if (!state_.InProgress)
         return;
     // Only the boxes of the board in play can be pressed; anything else is not a tile.
     if (!IsPlayableSize(state_.BoardSize) || tile < 0 || tile >= CellCount())
@@ -71,7 +71,7 @@ void PuzzleEngine::TilePressed(int tile)
 
 void PuzzleEngine::TileReleased()
 {
-    if (!screen_.IsClockEnabled())
+    if (!state_.InProgress)
         return;
     if (state_.MoveDir < kMovesUp || state_.MoveDir > kMovesRight)
         return;
@@ -101,9 +101,10 @@ Int16 PuzzleEngine::NextBoardSize() const
 
 void PuzzleEngine::NewGame()
 {
-    // The clock of a game in progress stops while the next one is set up: a message box of the
-    // layout runs an event loop, and a tick there would count for neither game.
-    screen_.SetClockEnabled(false);
+    // The game in progress ends, and its clock stops, while the next one is set up: a message box
+    // of the layout runs an event loop, and a tick there would count for neither game.
+    state_.InProgress = false;
+    screen_.SetClockRunning(false);
     state_.BoardSize = BoardSizeForLevel(state_.Level, state_.BoardSize);
     for (int tile = 0; tile < kTileBoxCount; ++tile)
         screen_.SetTileBoxVisible(tile, false);
@@ -115,6 +116,7 @@ void PuzzleEngine::NewGame()
     for (int cell = 1; cell <= cells; ++cell)
         state_.Board[cell] = static_cast<Int16>(cell - 1);
     ShuffleBoard();
+    RebuildTilePos(state_);
     screen_.LayoutBoard();
 
     for (int tile = 0; tile <= cells - 2; ++tile)
@@ -122,7 +124,8 @@ void PuzzleEngine::NewGame()
     screen_.SetPreviewVisible(true);
     screen_.SetClockLabelVisible(true);
     state_.ElapsedSec = 0;
-    screen_.SetClockEnabled(true);
+    state_.InProgress = true;
+    screen_.SetClockRunning(true);
 }
 
 void PuzzleEngine::ShuffleBoard()
@@ -168,7 +171,8 @@ void PuzzleEngine::CheckSolved()
     if (!solved)
         return;
 
-    screen_.SetClockEnabled(false);
+    state_.InProgress = false;
+    screen_.SetClockRunning(false);
     screen_.SetTileBoxVisible(cells - 1, true);
     const int slot = BestSlotFor(state_.BoardSize);
     // Only a strictly better time takes the record: on a tie the earlier holder keeps it.

@@ -14,11 +14,10 @@ public:
     virtual void SetClockLabelVisible(bool visible) = 0;
     virtual void SetClockText(const char *utf8Text) = 0;
 
-    // The clock timer's enabled state is the game-in-progress flag.
-    virtual bool IsClockEnabled() const = 0;
-    virtual void SetClockEnabled(bool enabled) = 0;
+    // The clock's ticks: they come while a game is in progress.
+    virtual void SetClockRunning(bool running) = 0;
 
-    // Sizes and places every box, loads the picture and rebuilds TilePos from Board.
+    // Sizes and places every box, each on the cell that Board gives it, and loads the picture.
     virtual void LayoutBoard() = 0;
 
     // Opens the best-time entry dialog modally; returns when it has closed.

@@ -160,11 +160,10 @@ void MainWindow::StartNewGame()
     GameState next = state_;
     next.BoardSize = engine_.NextBoardSize();
     const QSize picturePixels = BoardGrid(next).Span(next.BoardSize);
-    const bool clockWasRunning = IsClockEnabled();
-    SetClockEnabled(false); // no second of the wait counts for either game
+    SetClockRunning(false); // no second of the wait counts for either game
     if (!picturePixels.isEmpty() && !ReadNextPicture(QString::fromStdString(state_.PictureFile), picturePixels)) {
-        if (clockWasRunning && isVisible())
-            SetClockEnabled(true);
+        if (state_.InProgress && isVisible())
+            SetClockRunning(true);
         return;
     }
     engine_.NewGame();
@@ -265,14 +264,9 @@ void MainWindow::SetClockText(const char *utf8Text)
     clockLabel_->setText(QString::fromUtf8(utf8Text));
 }
 
-bool MainWindow::IsClockEnabled() const
+void MainWindow::SetClockRunning(bool running)
 {
-    return clockTimer_->isActive();
-}
-
-void MainWindow::SetClockEnabled(bool enabled)
-{
-    if (enabled)
+    if (running)
         clockTimer_->start();
     else
         clockTimer_->stop();
@@ -324,7 +318,6 @@ void MainWindow::LayoutBoard()
                                      .arg(path, shown.problem));
     }
     ShowBoardPicture(picture);
-    RebuildTilePos(state_);
 }
 
 void MainWindow::ShowBoardPicture(const QPixmap &picture)

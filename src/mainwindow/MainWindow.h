@@ -44,8 +44,7 @@ public:
     void SetPreviewVisible(bool visible) override;
     void SetClockLabelVisible(bool visible) override;
     void SetClockText(const char *utf8Text) override;
-    bool IsClockEnabled() const override;
-    void SetClockEnabled(bool enabled) override;
+    void SetClockRunning(bool running) override;
     void LayoutBoard() override;
     void OpenBestTimeEntry() override;
 
