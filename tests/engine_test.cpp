@@ -1,7 +1,9 @@
-// The puzzle's rules played without a window: moves, press and release, new game, completion, clock.
+// The puzzle's rules played without a window: moves, press and release, new game, completion, clock,
+// records and settings.
 #include "BoardGeometry.h"
 #include "FakeScreen.h"
 #include "PuzzleEngine.h"
+#include "Records.h"
 #include "Text.h"
 
 #include <gtest/gtest.h>
@@ -482,6 +484,82 @@ TEST(Text, NumbersAndTheirSuffixes)
     EXPECT_EQ(CourseText(0, 5), "");
     EXPECT_EQ(LevelName(3), "初心");
     EXPECT_EQ(LevelName(8), "");
+}
+
+// A table of records, each slot its own time and name.
+GameState WithRecords()
+{
+    GameState state;
+    for (int slot = 0; slot < 7; ++slot) {
+        state.BestTime[slot] = static_cast<Int16>(100 + slot);
+        state.BestName[slot] = "holder " + std::to_string(slot);
+    }
+    return state;
+}
+
+TEST(Records, ANewRecordTakesTheSlotOfTheBoardInPlayAndNoOther)
+{
+    struct Case {
+        int boardSize;
+        int slot; // 0: no slot, nothing recorded
+    };
+    const Case cases[] = {{3, 1}, {5, 3}, {7, 5}, {0, 0}, {2, 0}, {8, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "board " << c.boardSize);
+        GameState state = WithRecords();
+        state.BoardSize = static_cast<Int16>(c.boardSize);
+        state.Level = 5; // the slot follows the board in play, not the level setting
+        state.ElapsedSec = 42;
+        const GameState before = state;
+        StoreRecord(state, "ﾀﾛｳ");
+        for (int slot = 0; slot < 7; ++slot) {
+            EXPECT_EQ(state.BestTime[slot], slot == c.slot && c.slot != 0 ? 42 : before.BestTime[slot]) << slot;
+            EXPECT_EQ(state.BestName[slot], slot == c.slot && c.slot != 0 ? "ﾀﾛｳ" : before.BestName[slot]) << slot;
+        }
+        state.BestTime = before.BestTime;
+        state.BestName = before.BestName;
+        EXPECT_EQ(state, before); // nothing else
+    }
+}
+
+TEST(Records, ClearingEmptiesTheFiveSlotsAndNothingElse)
+{
+    GameState state = WithRecords();
+    state.ElapsedSec = 7;
+    const GameState before = state;
+    ClearTable(state);
+    for (int slot = 1; slot <= kBestSlots; ++slot) {
+        EXPECT_EQ(state.BestTime[slot], kEmptyBestTime);
+        EXPECT_EQ(state.BestName[slot], kEmptyBestName);
+    }
+    // The slots no board has keep what they held.
+    for (const int unused : {0, 6}) {
+        EXPECT_EQ(state.BestTime[unused], before.BestTime[unused]);
+        EXPECT_EQ(state.BestName[unused], before.BestName[unused]);
+    }
+    EXPECT_EQ(state.ElapsedSec, 7);
+}
+
+TEST(Records, NewSettingsAreTakenAsTheyAreAndNothingElse)
+{
+    const Settings cases[] = {
+        {600, 600, 1200, 1},
+        {-32768, 32767, 0, 9}, // any 16-bit value: the layout and the next game decide what it means
+    };
+    for (const Settings &settings : cases) {
+        GameState state = WithRecords();
+        state.BoardSize = 4;
+        state.ElapsedSec = 12;
+        const GameState before = state;
+        StoreSettings(state, settings);
+        const Settings taken = SettingsOf(state);
+        EXPECT_EQ(taken.LeftMargin, settings.LeftMargin);
+        EXPECT_EQ(taken.TopMargin, settings.TopMargin);
+        EXPECT_EQ(taken.BlockSize, settings.BlockSize);
+        EXPECT_EQ(taken.Level, settings.Level);
+        StoreSettings(state, SettingsOf(before));
+        EXPECT_EQ(state, before); // nothing else, and the board in play keeps its size
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "BestTimeEntryDialog.h"
 
 #include "Cp932.h"
+#include "Records.h"
 #include "Text.h"
 
 #include <QLabel>
@@ -48,11 +49,7 @@ void BestTimeEntryDialog::StoreRecord()
         name_->setFocus();
         return;
     }
-    if (IsPlayableSize(state_.BoardSize)) {
-        const int slot = BestSlotFor(state_.BoardSize);
-        state_.BestName[slot] = name.toStdString();
-        state_.BestTime[slot] = state_.ElapsedSec;
-    }
+    surabe::StoreRecord(state_, name.toStdString());
     accept();
 }
 

@@ -1,6 +1,8 @@
 // Form5: asks before emptying the best-time table of every board size.
 #include "ClearBestTimesDialog.h"
 
+#include "Records.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,10 +28,7 @@ ClearBestTimesDialog::ClearBestTimesDialog(GameState &state, QWidget *parent)
 
 void ClearBestTimesDialog::ClearTable()
 {
-    for (int slot = 1; slot <= kBestSlots; ++slot) {
-        state_.BestTime[slot] = kEmptyBestTime;
-        state_.BestName[slot] = kEmptyBestName;
-    }
+    surabe::ClearTable(state_);
     accept();
 }
 

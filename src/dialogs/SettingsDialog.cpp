@@ -2,6 +2,7 @@
 #include "SettingsDialog.h"
 
 #include "NumberReader.h"
+#include "Records.h"
 #include "Text.h"
 
 #include <QLabel>
@@ -20,14 +21,14 @@ struct Field {
     const char *caption;
     const char *name;
     int top;
-    Int16 GameState::*setting;
+    Int16 Settings::*setting;
 };
 
 constexpr Field kFields[] = {
-    {"Label1", "Text1", "左マージン(&L&ﾋ)", "左マージン", 120, &GameState::LeftMargin},
-    {"Label2", "Text2", "上マージン(&T&ｳ)", "上マージン", 840, &GameState::TopMargin},
-    {"Label3", "Text3", "ブロックサイズ(&B&ﾌ)", "ブロックサイズ", 1560, &GameState::BlockSize},
-    {"Label4", "Text4", "レベル [1-5] (&V&ﾚ)", "レベル", 2280, &GameState::Level},
+    {"Label1", "Text1", "左マージン(&L&ﾋ)", "左マージン", 120, &Settings::LeftMargin},
+    {"Label2", "Text2", "上マージン(&T&ｳ)", "上マージン", 840, &Settings::TopMargin},
+    {"Label3", "Text3", "ブロックサイズ(&B&ﾌ)", "ブロックサイズ", 1560, &Settings::BlockSize},
+    {"Label4", "Text4", "レベル [1-5] (&V&ﾚ)", "レベル", 2280, &Settings::Level},
 };
 
 } // namespace
@@ -59,15 +60,16 @@ SettingsDialog::SettingsDialog(GameState &state, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &SettingsDialog::StoreSettings);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    const Settings current = SettingsOf(state_);
     for (std::size_t i = 0; i < 4; ++i)
-        boxes_[i]->setText(QString::fromStdString(DecimalText(state_.*kFields[i].setting)));
+        boxes_[i]->setText(QString::fromStdString(DecimalText(current.*kFields[i].setting)));
     ok->setFocus();
 }
 
 void SettingsDialog::StoreSettings()
 {
     // All four are read before any is stored, so a refused value leaves every setting as it was.
-    std::array<Int16, 4> values{};
+    Settings taken;
     for (std::size_t i = 0; i < 4; ++i) {
         const std::optional<Int16> value = RoundToSetting(ReadLeadingNumber(boxes_[i]->text()));
         if (!value) {
@@ -78,10 +80,9 @@ void SettingsDialog::StoreSettings()
             boxes_[i]->selectAll();
             return;
         }
-        values[i] = *value;
+        taken.*kFields[i].setting = *value;
     }
-    for (std::size_t i = 0; i < 4; ++i)
-        state_.*kFields[i].setting = values[i];
+    surabe::StoreSettings(state_, taken);
     accept();
 }
 
