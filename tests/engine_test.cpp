@@ -205,17 +205,17 @@ TEST(Shuffle, ThreeByThreeWalkWithDrawsZeroOneTwo)
         state.Board[c] = static_cast<Int16>(c - 1);
     state.BlankPos = 9;
     FakeScreen screen(state);
-    // d = 0, 1, 2; every later draw is outside [0, 1) and so a lost step.
-    ScriptedRandom walk({0.0f, 0.26f, 0.51f}, 1.0f);
+    // d = 0, 1, 2, 2; every later draw is d = 2 again, which the top row blocks.
+    ScriptedRandom walk({0.0f, 0.26f, 0.51f, 0.51f}, 0.51f);
     PuzzleEngine engine(state, screen, walk);
     engine.ShuffleBoard();
 
     EXPECT_EQ(walk.reseeds, 1);
     EXPECT_EQ(walk.drawsTaken, 2250);
-    // d = 0 blocked in the rightmost column; d = 1 left to cell 8; d = 2 up to cell 5.
-    EXPECT_EQ(state.BlankPos, 5);
+    // d = 0 blocked in the rightmost column; d = 1 left to cell 8; d = 2 up to cell 5, then to 2.
+    EXPECT_EQ(state.BlankPos, 2);
     EXPECT_EQ((std::vector<Int16>(state.Board.begin() + 1, state.Board.begin() + 10)),
-              (std::vector<Int16>{0, 1, 2, 3, 8, 5, 6, 4, 7}));
+              (std::vector<Int16>{0, 8, 2, 3, 1, 5, 6, 4, 7}));
     EXPECT_TRUE(screen.placed.empty()); // the walk touches the model only
 }
 

@@ -68,7 +68,9 @@ struct Game {
     ScriptedRandom random;
     std::unique_ptr<MainWindow> window;
 
-    explicit Game(const QByteArray &settings, ScriptedRandom draws = ScriptedRandom({}, 1.0f),
+    // Unless told, every shuffle step is down, which the blank's home in the bottom row blocks:
+    // the board starts solved but for its hidden blank.
+    explicit Game(const QByteArray &settings, ScriptedRandom draws = ScriptedRandom({}, 0.76f),
                   bool withPicture = true, int silence = kNoSilence)
         : random(std::move(draws))
     {
@@ -846,7 +848,7 @@ private slots:
         QFETCH(QByteArray, pictureBytes);
         QFETCH(bool, present);
         QFETCH(QString, reason);
-        Game game(SettingsBytes(1, 600, 120, 120, 0), ScriptedRandom({0.26f}, 1.0f), false);
+        Game game(SettingsBytes(1, 600, 120, 120, 0), ScriptedRandom({0.26f}, 0.76f), false);
         if (present)
             game.folder.Write(QStringLiteral("auto.bmp"), pictureBytes);
         QString message;

@@ -1710,11 +1710,11 @@ private slots:
         QTest::newRow("PGM, 5000 × 5000, within Qt's own limit, beyond the budget")
             << QByteArray("P5\n5000 5000\n255\n") << 256 << tooLarge;
         // Whatever Qt's own limit, a picture read whole stays within the game's budget: 35 bytes
-        // of GIF whose canvas of 5600 × 5600 holds one pixel. Qt tells the canvas's size only by
-        // failing to make it.
+        // of GIF whose canvas of 5600 × 5600 holds one pixel. Qt's reader says only the picture's
+        // size, and makes the canvas whole.
         const QByteArray gif = QByteArray("GIF89a") + QByteArray::fromHex("e015e015800000000000ffffff"
                                                                           "2c000000000100010000" "0202440100" "3b");
-        QTest::newRow("GIF, a canvas of 5600 × 5600, no limit") << gif << 0 << messages::NotABitmap();
+        QTest::newRow("GIF, a canvas of 5600 × 5600, no limit") << gif << 0 << messages::TooLarge(5600, 5600);
         QByteArray smallGif = gif;
         smallGif[6] = smallGif[8] = char(0x10), smallGif[7] = smallGif[9] = char(0x00); // 16 × 16
         QTest::newRow("GIF, a canvas of 16 × 16, no limit") << smallGif << 0 << QString();

@@ -119,6 +119,8 @@ void MainWindow::Startup()
     preview_->hide();
     clockLabel_->hide();
     state_.PictureFile = "auto.bmp";
+    // What the file lacks or cannot hold takes its default, as at the first start: the player
+    // can do nothing about it here, and the next save writes the file whole again.
     LoadSettings(state_);
 }
 

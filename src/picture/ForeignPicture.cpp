@@ -9,13 +9,14 @@
 #include <QImageReader>
 
 #include <climits>
+#include <utility>
 #include <cstdlib>
 
 namespace surabe {
 
 namespace {
 
-// The budget in Qt's own unit, megabytes, for the reads whose size Qt learns only as it reads.
+// The budget of a picture read whole, in Qt's own unit, megabytes: no more than Qt itself allows.
 int BudgetInMegabytes()
 {
     const int qtLimit = QImageReader::allocationLimit();
@@ -49,27 +50,30 @@ DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted)
         const GifFirstPicture first = ReadGifFirstPicture(file);
         if (!file.seek(0))
             return {QImage(), messages::CannotRead()};
-        // Its pixels are walked whole, also where they lie beyond its screen, which is all that
-        // Qt's reader says the picture's size is: they are held to the same budget.
-        if (const QString tooLarge = WhyTooLargeToReadWhole(first.width, first.height); !tooLarge.isEmpty())
-            return {QImage(), tooLarge};
+        // Qt's reader makes its screen whole and walks every pixel of its first picture, also where
+        // they lie beyond the screen: both are held to the budget.
+        for (const auto &[width, height] : {std::pair(first.screenWidth, first.screenHeight), std::pair(first.width, first.height)})
+            if (const QString tooLarge = WhyTooLargeToReadWhole(width, height); !tooLarge.isEmpty())
+                return {QImage(), tooLarge};
         if (!first.whole)
             return {QImage(), messages::CutOff()};
     }
     QImageReader reader(&file);
     reader.setAutoTransform(false);
+    // Every format Qt reads says its size from its header: a file that does not is no picture.
+    // The budget then holds for this read alone, before its memory is taken (Qt's own limit, for
+    // the whole program, is left as it is).
     const QSize size = reader.size();
-    if (size.isValid())
-        if (const QString tooLarge = WhyTooLargeToReadWhole(size.width(), size.height()); !tooLarge.isEmpty())
-            return {QImage(), tooLarge};
+    if (!size.isValid())
+        return {QImage(), messages::NotABitmap()};
+    if (const QString tooLarge = WhyTooLargeToReadWhole(size.width(), size.height()); !tooLarge.isEmpty())
+        return {QImage(), tooLarge};
+    // Where the header says its pixel format too (a GIF's does not), the memory is taken only as
+    // the decoder writes to it.
     QImage image;
-    if (size.isValid() && reader.imageFormat() != QImage::Format_Invalid)
+    if (reader.imageFormat() != QImage::Format_Invalid)
         image = ZeroedImage(size, reader.imageFormat());
-    const int before = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(BudgetInMegabytes());
-    const bool read = reader.read(&image);
-    QImageReader::setAllocationLimit(before);
-    if (!read)
+    if (!reader.read(&image))
         return {QImage(), messages::NotABitmap()};
     const bool indexed = image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
                          image.format() == QImage::Format_MonoLSB;

@@ -54,6 +54,8 @@ GifFirstPicture ReadGifFirstPicture(QIODevice &device)
     char screen[13];
     if (!take(screen, sizeof screen) || !skip(colourTableBytes(screen[10])))
         return {};
+    const qint64 screenWidth = qint64(uchar(screen[6])) | qint64(uchar(screen[7])) << 8;
+    const qint64 screenHeight = qint64(uchar(screen[8])) | qint64(uchar(screen[9])) << 8;
     for (char kind = 0;;) {
         if (!take(&kind, 1))
             return {};
@@ -68,7 +70,7 @@ GifFirstPicture ReadGifFirstPicture(QIODevice &device)
             if (!take(descriptor, sizeof descriptor))
                 return {};
             auto side = [&descriptor](int at) { return qint64(uchar(descriptor[at])) | qint64(uchar(descriptor[at + 1])) << 8; };
-            GifFirstPicture first{false, side(4), side(6)};
+            GifFirstPicture first{false, side(4), side(6), screenWidth, screenHeight};
             if (!skip(colourTableBytes(descriptor[8])) || !take(&codeSize, 1) || !skipBlocks())
                 return first;
             first.whole = first.width * first.height <= MostLzwPixels(dataBytes, uchar(codeSize));

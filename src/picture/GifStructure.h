@@ -18,6 +18,8 @@ struct GifFirstPicture {
     bool whole = false;
     // Its own size, which may exceed its screen's: Qt's reader walks every pixel of it.
     qint64 width = 0, height = 0;
+    // The screen's, which Qt's reader makes whole to draw the picture on.
+    qint64 screenWidth = 0, screenHeight = 0;
 };
 
 // Reads the device from where it stands.
