@@ -64,7 +64,7 @@ private slots:
         GameFolder folder;
         SavePicture(folder.Path(QStringLiteral("auto.bmp")));
         GameState state;
-        fakes::ScriptedRandom random({}, 1.0f); // the shuffle leaves the board solved
+        fakes::ScriptedRandom random({}, 0.76f); // every step down, which the bottom row blocks: the board stays solved
         MainWindow window(state, &random);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
