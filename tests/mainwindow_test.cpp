@@ -141,7 +141,7 @@ struct SlowRead {
 
     // Without a window to answer, the read ends by itself after a few seconds: a test that
     // misses the progress window fails rather than waits.
-    MainWindow::PictureReader Reader() const
+    NextPictureRead::Reader Reader() const
     {
         QTimer::singleShot(5000, qApp, [goOn = goOn] { *goOn = true; });
         return [goOn = goOn, sawStop = sawStop](const QString &path, BoardPictureCache::Read &read, ReadWatch *watch) {

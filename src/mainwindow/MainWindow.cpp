@@ -8,9 +8,7 @@
 #include "BoardGeometry.h"
 #include "ClearBestTimesDialog.h"
 #include "Colours.h"
-#include "HeldInput.h"
 #include "ImageControl.h"
-#include "Pending.h"
 #include "PictureDialog.h"
 #include "SettingsDialog.h"
 #include "SettingsFile.h"
@@ -18,11 +16,9 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QShortcut>
 #include <QTimer>
 
@@ -157,7 +153,7 @@ PixelGrid MainWindow::BoardGrid(const GameState &state) const
 // in progress and its picture stay as they were.
 void MainWindow::StartNewGame()
 {
-    if (reading_)
+    if (nextRead_.UnderWay())
         return;
     GameState next = state_;
     next.BoardSize = engine_.NextBoardSize();
@@ -171,71 +167,15 @@ void MainWindow::StartNewGame()
     engine_.NewGame();
 }
 
-// A read that takes longer than this goes on while the window answers; one that takes longer than
-// half a second shows how far it has come.
-constexpr std::chrono::milliseconds kQuickRead{40};
-
 bool MainWindow::ReadNextPicture(const QString &path, QSize size)
 {
-    auto watch = std::make_shared<ReadWatch>();
-    Pending<BoardPictureCache::Read> pending(
-        [reader = pictureReader_, path, read = pictures_.StartRead(size, devicePixelRatioF()), watch]() mutable {
-            reader(path, read, watch.get());
-            return std::move(read);
-        });
-    // Most pictures are in at once: the window waits for them as for any other short work.
-    if (const std::optional<BoardPictureCache::Read> quick = pending.By(std::chrono::steady_clock::now() + kQuickRead)) {
-        nextPicture_ = *quick;
-        return true;
-    }
-    reading_ = watch;
-    // Until it ends the player's moves and menus wait, as for a modal window; but the close
-    // button, which a modal window would hold back, ends the read and the program.
-    const HeldInput held(this);
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (pending.SoFar() || watch->stop)
-            loop.quit();
-    });
-    poll.start();
-    // A short read shows nothing: the window goes on painting.
-    QTimer::singleShot(500, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!pending.SoFar() && !watch->stop) {
-        // A long one shows how far it has come, and may be cancelled.
-        QProgressDialog progress(QStringLiteral("画像を読み込んでいます…"), QStringLiteral("キャンセル"), 0, 1000, this);
-        progress.setObjectName(QStringLiteral("PictureReading"));
-        progress.setWindowTitle(QStringLiteral("画像の読み込み"));
-        progress.setWindowModality(Qt::NonModal);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        progress.setMinimumDuration(0);
-        connect(&progress, &QProgressDialog::canceled, &loop, [&] { watch->stop = true; });
-        connect(&poll, &QTimer::timeout, &progress, [&] {
-            progress.setValue(watch->Permille());
-        });
-        progress.show();
-        readProgress_ = &progress;
-        loop.exec();
-        readProgress_ = nullptr;
-    }
-    reading_.reset();
-    const std::optional<BoardPictureCache::Read> read = pending.SoFar();
-    if (watch->stop || !read)
-        return false;
-    nextPicture_ = *read;
-    return true;
+    nextPicture_ = nextRead_.Take(path, pictures_.StartRead(size, devicePixelRatioF()));
+    return nextPicture_.has_value();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // A read under way stops, and its progress window goes with the window.
-    if (reading_)
-        reading_->stop = true;
-    if (readProgress_)
-        readProgress_->hide();
+    nextRead_.Stop();
     QMainWindow::closeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 
 #include "DriveSource.h"
 #include "GameState.h"
+#include "NextPictureRead.h"
 #include "PictureCache.h"
 #include "PuzzleEngine.h"
 #include "RandomSource.h"
@@ -10,15 +11,12 @@
 #include "Twips.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
-#include <functional>
-#include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
-class QProgressDialog;
 class QTimer;
 
 namespace surabe {
@@ -35,8 +33,7 @@ public:
 
     // How a new game reads its picture, on a thread of its own: the file's, unless a test hands
     // in another.
-    using PictureReader = std::function<void(const QString &path, BoardPictureCache::Read &read, ReadWatch *watch)>;
-    void SetPictureReader(PictureReader reader) { pictureReader_ = std::move(reader); }
+    void SetPictureReader(NextPictureRead::Reader reader) { nextRead_.SetReader(std::move(reader)); }
 
     // Screen
     void PlaceTileBox(int tile, int cell) override;
@@ -78,9 +75,7 @@ private:
     QLabel *clockLabel_ = nullptr;                           // Label1
     QTimer *clockTimer_ = nullptr;                           // Timer1
     BoardPictureCache pictures_; // the picture of the game in progress
-    PictureReader pictureReader_ = BoardPictureCache::ReadFile;
-    std::shared_ptr<ReadWatch> reading_;                 // the read of the next game's picture, under way
-    QPointer<QProgressDialog> readProgress_;             // and the window that shows how far it has come
+    NextPictureRead nextRead_{this};                     // the read of the next game's picture
     std::optional<BoardPictureCache::Read> nextPicture_; // and what it brought, for the layout
 };
 
