@@ -246,13 +246,10 @@ void MainWindow::LayoutBoard()
     QPixmap picture;
     if (!picturePixels.isEmpty()) {
         const QString path = QString::fromStdString(state_.PictureFile);
-        // The picture read for this game as it started, or, where the game was started otherwise,
-        // read now.
-        const bool readAsItStarted = nextPicture_.has_value();
-        if (readAsItStarted)
+        // The picture read for this game as it started (a new game always reads it first).
+        if (nextPicture_)
             pictures_.Keep(*std::exchange(nextPicture_, std::nullopt));
-        const BoardPictureCache::Picture shown = readAsItStarted ? pictures_.Rescale(n, picturePixels, devicePixelRatioF())
-                                                                 : pictures_.Get(path, n, picturePixels, devicePixelRatioF());
+        const BoardPictureCache::Picture shown = pictures_.Rescale(n, picturePixels, devicePixelRatioF());
         picture = shown.pixmap;
         if (!shown.problem.isEmpty())
             QMessageBox::warning(this, QStringLiteral("画像の読み込み"),
