@@ -9,8 +9,8 @@
 #include <QImageReader>
 
 #include <climits>
-#include <utility>
 #include <cstdlib>
+#include <utility>
 
 namespace surabe {
 

@@ -106,8 +106,9 @@ void WatchScans(j_common_ptr common)
         read.tooManyScans = true;
         Fail(common);
     }
-    // Its coefficients, all of them held from the first scan on, cost their memory as arithmetic-
-    // coded scans pass over them, however few the file's bytes.
+    // Arithmetic-coded data reads on as zeros where it is missing: a picture far too large for
+    // its file is refused before its first scan costs anything, its coefficients' memory too
+    // where it has several scans.
     const double most = MostBlocks(info, read.blocks->Length());
     if (read.scanBlocks > most || (info.arith_code && read.scan == 1 && PictureBlocks(info) > most)) {
         read.cutOff = true;
@@ -256,18 +257,13 @@ bool Decode(JpegRead &read)
         // A file that has ended is refused as cut off: the rows it lacks are not worth making.
         // Arithmetic coding says nothing when its data ends: it reads on as zeros. A file that
         // ended before the last row of blocks was being read is cut off; one that ends within it
-        // may only lack its end mark.
+        // may only lack its end mark. Its encoder leaves out the zeros its data ends with, so a
+        // whole picture may meet its end mark rows early, where it ends in one colour: what is left
+        // is made of zeros. (A file far too small for its picture, a few bytes that claim a huge
+        // one, was refused before its first row.)
         read.cutOff = read.cutOff || (info.arith_code && read.ended && read.endedInRow + 1 < info.total_iMCU_rows);
         if (jpeg_read_scanlines(&info, &decoded, 1) != 1 || read.cutOff || read.blocks->Stopped())
             return false;
-        // Its encoder leaves out the zeros its data ends with, so a whole picture may meet its end
-        // mark rows early, where it ends in one colour: what is left is made of zeros. Only a
-        // file far too small for what is left, a few bytes that claim a huge picture, is refused.
-        if (info.arith_code && info.unread_marker == JPEG_EOI && info.input_iMCU_row < info.total_iMCU_rows &&
-            PictureBlocks(info) > MostBlocks(info, read.blocks->Length())) {
-            read.cutOff = true;
-            return false;
-        }
         if (cmyk && read.rows.Colours().Converts())
             read.rows.Colours().ConvertCmyk(read.cmykRow.data(), read.row.data(), width);
         else if (cmyk)
