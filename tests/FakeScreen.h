@@ -1,7 +1,6 @@
 // A stand-in for the main window that records what the engine asks of the screen.
 #pragma once
 
-#include "BoardGeometry.h"
 #include "GameState.h"
 #include "RandomSource.h"
 #include "Screen.h"

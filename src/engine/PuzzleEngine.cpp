@@ -28,6 +28,13 @@ PuzzleEngine::PuzzleEngine(GameState &state, Screen &screen, RandomSource &rando
 {
 }
 
+// A game is in progress exactly while its clock runs.
+void PuzzleEngine::SetInProgress(bool inProgress)
+{
+    state_.InProgress = inProgress;
+    screen_.SetClockRunning(inProgress);
+}
+
 void PuzzleEngine::MoveBlankBy(int offset)
 {
     const int blankTile = CellCount() - 1;
@@ -103,8 +110,7 @@ void PuzzleEngine::NewGame()
 {
     // The game in progress ends, and its clock stops, while the next one is set up: a message box
     // of the layout runs an event loop, and a tick there would count for neither game.
-    state_.InProgress = false;
-    screen_.SetClockRunning(false);
+    SetInProgress(false);
     state_.BoardSize = BoardSizeForLevel(state_.Level, state_.BoardSize);
     for (int tile = 0; tile < kTileBoxCount; ++tile)
         screen_.SetTileBoxVisible(tile, false);
@@ -124,8 +130,7 @@ void PuzzleEngine::NewGame()
     screen_.SetPreviewVisible(true);
     screen_.SetClockLabelVisible(true);
     state_.ElapsedSec = 0;
-    state_.InProgress = true;
-    screen_.SetClockRunning(true);
+    SetInProgress(true);
 }
 
 void PuzzleEngine::ShuffleBoard()
@@ -171,8 +176,7 @@ void PuzzleEngine::CheckSolved()
     if (!solved)
         return;
 
-    state_.InProgress = false;
-    screen_.SetClockRunning(false);
+    SetInProgress(false);
     screen_.SetTileBoxVisible(cells - 1, true);
     const int slot = BestSlotFor(state_.BoardSize);
     // Only a strictly better time takes the record: on a tie the earlier holder keeps it.

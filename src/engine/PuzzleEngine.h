@@ -32,6 +32,7 @@ public:
 
 private:
     void MoveBlankBy(int offset);
+    void SetInProgress(bool inProgress);
     int CellCount() const { return state_.BoardSize * state_.BoardSize; }
 
     GameState &state_;
