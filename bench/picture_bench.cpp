@@ -340,6 +340,13 @@ QByteArray CutBeforeSecondScan(const QByteArray &jpeg)
     return jpeg.left(jpeg.indexOf("\xff\xda", jpeg.indexOf("\xff\xda") + 2));
 }
 
+// A GIF whose screen is `side` square and holds one pixel, the rest its background.
+QByteArray OnePixelGif(int side)
+{
+    return QByteArray("GIF89a") + Le(quint32(side), 2) + Le(quint32(side), 2) +
+           QByteArray::fromHex("800000" "000000ffffff" "2c000000000100010000" "0202440100" "3b");
+}
+
 QList<CostlyFile> CostlyFiles()
 {
     const QImage small = Photo(QSize(800, 600));
@@ -363,6 +370,8 @@ QList<CostlyFile> CostlyFiles()
         {"JPEG, three scans, cut before its second", CutBeforeSecondScan(LibjpegJpeg(Photo(QSize(256, 256)), false, false, false, true))},
         {"GIF, 4096 x 4096 screen, no pixel data", GifWithoutPixels(4096)},
         {"GIF, 300 x 300 screen, its picture 65535 x 65535", GifWithoutPixels(300, 65535)},
+        {"GIF, 4096 x 4096 screen holding one pixel", OnePixelGif(4096)},
+        {"GIF, 65535 x 65535 screen holding one pixel", OnePixelGif(65535)},
         {"WebP, animation on a 1 x 1 canvas, first frame 16383 x 16383", WebpFrameBeyondItsCanvas(16383)},
         {"PPM, its header alone", QByteArray("P6\n4000 4000\n255\n")},
         {"RLE4 bitmap 2000 x 300000, runs of two colours taking turns", AlternatingRle4(2000, 300000)},

@@ -4,7 +4,7 @@
 # Before Qt, zlib, libpng and libjpeg-turbo are built from Debian's source packages as static
 # libraries into the same folder: Qt reads PNG and JPEG through them, and so does the game, which
 # finds them there too, so that surabe.exe has one copy of each. So are the game's own libwebp
-# (WebP pictures) and Little CMS (colour profiles), which Qt does not use.
+# (WebP pictures), giflib (GIF pictures) and Little CMS (colour profiles), which Qt does not use.
 # Qt's source is the version of the host tools (moc, rcc, uic), which the cross build and the
 # game's build use from Debian, so the two must be the same Qt. Each library's is Debian's newest
 # source package of the upstream version the Linux build compiles against (scripts/debian-sources.sh
@@ -64,6 +64,8 @@ webp_options=(
 # Little CMS builds with autotools alone (its Meson build is newer than some of Debian's): the
 # library and its headers, without the programs that would want libjpeg and libtiff.
 lcms_options=(--disable-shared --enable-static --without-jpeg --without-tiff --without-zlib)
+# giflib's own makefile, its static library alone (its programs and documentation need more).
+gif_options=(libgif.a OFLAGS=-O2)
 
 # Source package and version (e.g. qt6-base 6.4.2+dfsg-10) of an installed package: the source's
 # own version, not the binary's, which a rebuild of the binary alone gives a +bN.
@@ -76,6 +78,7 @@ read -r png_name png_installed < <(installed_source libpng-dev)
 read -r jpeg_name jpeg_installed < <(installed_source libjpeg-dev)
 read -r webp_name webp_installed < <(installed_source libwebp-dev)
 read -r lcms_name lcms_installed < <(installed_source liblcms2-dev)
+read -r gif_name gif_installed < <(installed_source libgif-dev)
 qt_version=$(upstream_version "$qt_installed")
 qt_version=${qt_version%%+*}
 # From Qt 6.7 on, the Windows 11 style, in the plugin that also holds the Windows Vista style,
@@ -173,6 +176,7 @@ read -r png_kind png_version png_dir < <(library_source "$png_name" "$png_instal
 read -r jpeg_kind jpeg_version jpeg_dir < <(library_source "$jpeg_name" "$jpeg_installed") || exit 1
 read -r webp_kind webp_version webp_dir < <(library_source "$webp_name" "$webp_installed") || exit 1
 read -r lcms_kind lcms_version lcms_dir < <(library_source "$lcms_name" "$lcms_installed") || exit 1
+read -r gif_kind gif_version gif_dir < <(library_source "$gif_name" "$gif_installed") || exit 1
 # Qt: the host tools' version alone; its source package, or failing that its upstream tarball.
 fetch_name=$qt_name
 if ! listed_versions "$qt_name" | grep -qxF -- "$qt_installed"; then
@@ -189,6 +193,7 @@ tell_kind "$png_name" "$png_kind" "$png_version" "$png_installed"
 tell_kind "$jpeg_name" "$jpeg_kind" "$jpeg_version" "$jpeg_installed"
 tell_kind "$webp_name" "$webp_kind" "$webp_version" "$webp_installed"
 tell_kind "$lcms_name" "$lcms_kind" "$lcms_version" "$lcms_installed"
+tell_kind "$gif_name" "$gif_kind" "$gif_version" "$gif_installed"
 tell_kind "$qt_name" "$qt_kind" "$qt_installed" "$qt_installed"
 
 tag=$(printf '%s\n' "$qt_name $qt_kind $qt_installed" "${options[@]}" \
@@ -196,6 +201,7 @@ tag=$(printf '%s\n' "$qt_name $qt_kind $qt_installed" "${options[@]}" \
     "$png_name $png_kind $png_version" "${png_options[@]}" \
     "$jpeg_name $jpeg_kind $jpeg_version" "${jpeg_options[@]}" \
     "$webp_name $webp_kind $webp_version" "${webp_options[@]}" "$lcms_name $lcms_kind $lcms_version" "${lcms_options[@]}" \
+    "$gif_name $gif_kind $gif_version" "${gif_options[@]}" \
     "$(cat "$toolchain")" "$(cat "$here/scripts/debian-sources.sh")" |
     sha256sum | cut -c1-10)
 prefix=$cache_root/qt-$qt_version-win64-static-$tag
@@ -281,6 +287,12 @@ mingw_triple=x86_64-w64-mingw32
     nice make -C src -j "$(nproc)" install
     make -C include install
 )
+(
+    cd "$gif_dir"
+    nice make -j "$(nproc)" CC=$mingw_triple-gcc-posix AR=$mingw_triple-ar "${gif_options[@]}"
+    install -D -m 644 libgif.a "$prefix/lib/libgif.a"
+    install -D -m 644 gif_lib.h "$prefix/include/gif_lib.h"
+)
 
 mkdir -p "$work/build"
 cd "$work/build"
@@ -299,6 +311,7 @@ write_notice libjpeg-turbo "$jpeg_name" "$jpeg_kind" "$jpeg_version" "$jpeg_dir"
 # libwebp's licence asks for its patent grant to travel with it too.
 write_notice libwebp "$webp_name" "$webp_kind" "$webp_version" "$webp_dir" "" "$webp_dir/PATENTS"
 write_notice lcms2 "$lcms_name" "$lcms_kind" "$lcms_version" "$lcms_dir" ""
+write_notice giflib "$gif_name" "$gif_kind" "$gif_version" "$gif_dir" ""
 # Qt's copyright covers the libraries it bundles (FreeType, HarfBuzz, PCRE2, double-conversion and
 # others); Qt is taken under the LGPL 3, which is the GPL 3 with its additional permissions.
 # FreeType is taken under its own licence, which asks for a credit with the year of its release.

@@ -15,6 +15,7 @@ packages=(
     libpng-dev libjpeg-dev           # PNG and JPEG pictures, read a row at a time
     libwebp-dev                      # WebP pictures, read a band of rows at a time
     liblcms2-dev                     # a picture's embedded colour profile, turned into sRGB
+    libgif-dev                       # GIF pictures, read a row at a time
     fonts-noto-cjk                   # the default font must show Japanese
     fonts-dejavu-core                # a Latin face the tests make a tall-lined face of
     xvfb xdotool x11-utils x11-apps  # real-window tests (xdpyinfo, xwd)

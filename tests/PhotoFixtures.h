@@ -1,5 +1,5 @@
 // Photos as cameras and browsers write them, for the tests and the benchmark: EXIF blocks, JPEG marker
-// segments, PNG chunks, WebP's RIFF chunks and animations, and the Display P3 profile of phones.
+// segments, PNG chunks, WebP's RIFF chunks and animations, GIFs, and the Display P3 profile of phones.
 #pragma once
 
 #include "BitmapFixtures.h"
@@ -10,11 +10,14 @@
 #include <QPair>
 #include <QPoint>
 
+#include <gif_lib.h>
 #include <lcms2.h>
 #include <webp/encode.h>
 #include <zlib.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace surabe::fixtures {
 
@@ -143,6 +146,54 @@ inline QByteArray WebpAnimation(QSize canvas, const QImage &first, QPoint place,
 }
 
 using Profile = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
+
+// A GIF made by giflib's encoder of `indexed` (Format_Indexed8: its colour table is the GIF's, its
+// first entry of alpha 0 the transparent one), at `at` on a screen `screen` large (the picture's
+// own size where empty) whose background is entry `background`; its rows in four passes where
+// `interlaced`.
+inline QByteArray GifOf(const QImage &indexed, bool interlaced, QSize screen = {}, QPoint at = {}, int background = 0)
+{
+    QByteArray out;
+    auto write = [](GifFileType *gif, const GifByteType *bytes, int count) {
+        static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes), count);
+        return count;
+    };
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, write, &error);
+    const QList<QRgb> table = indexed.colorTable();
+    int bits = 1;
+    while ((qsizetype(1) << bits) < table.size())
+        ++bits;
+    std::vector<GifColorType> colours(size_t(1) << bits, GifColorType{0, 0, 0});
+    int transparent = -1;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        colours[size_t(i)] = {GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])), GifByteType(qBlue(table[i]))};
+        if (qAlpha(table[i]) == 0 && transparent < 0)
+            transparent = int(i);
+    }
+    ColorMapObject *map = GifMakeMapObject(1 << bits, colours.data());
+    if (screen.isEmpty())
+        screen = indexed.size();
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, screen.width(), screen.height(), 8, background, map);
+    if (transparent >= 0) {
+        const GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, transparent};
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    }
+    EGifPutImageDesc(gif, at.x(), at.y(), indexed.width(), indexed.height(), interlaced, nullptr);
+    std::vector<int> order;
+    for (const auto &[start, step] : interlaced ? std::vector<std::pair<int, int>>{{0, 8}, {4, 8}, {2, 4}, {1, 2}}
+                                                : std::vector<std::pair<int, int>>{{0, 1}})
+        for (int y = start; y < indexed.height(); y += step)
+            order.push_back(y);
+    for (const int y : order)
+        EGifPutLine(gif, const_cast<GifPixelType *>(indexed.constScanLine(y)), indexed.width());
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
 
 inline QByteArray Saved(const Profile &profile)
 {

@@ -127,6 +127,30 @@ QString Colour(QRgb colour)
     return QStringLiteral("%1,%2,%3,%4").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)).arg(qAlpha(colour));
 }
 
+// The read of the row's file at 100 × 100: refused with its problem, or the expected picture
+// as the board shows it: pixel for pixel where the coding is lossless; where it is lossy, as
+// the average of each part, its edges' ringing aside. Hidden colours never count.
+void ReadsAsExpected()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QImage, expected);
+    QFETCH(QString, problem);
+    QFETCH(int, tolerance);
+    const DecodedPicture read = Read(file, QSize(100, 100));
+    if (expected.isNull()) {
+        QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
+        QVERIFY(read.image.isNull());
+        return;
+    }
+    QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+    QCOMPARE(read.image.size(), expected.size());
+    if (tolerance == 0)
+        QCOMPARE(Difference(OverBackground(read.image), OverBackground(expected)), 0);
+    const DecodedPicture small = Read(file, QSize(2, 2));
+    const int off = Difference(OverBackground(small.image), OverBackground(AreaAveraged(expected, QSize(2, 2))));
+    QVERIFY2(off <= qMax(tolerance, 1), qPrintable(QString::number(off)));
+}
+
 } // namespace
 
 class PhotoTest : public QObject {
@@ -355,28 +379,74 @@ private slots:
         QTest::newRow("chunk longer than the file") << claims << QImage() << QStringLiteral("途中で切れて") << 0;
     }
 
-    void webpPicturesAreRead()
+    void webpPicturesAreRead() { ReadsAsExpected(); }
+
+    // GIF's first picture on its screen, in rows or in passes, what it leaves of the screen
+    // transparent or the background; cut-off files refused.
+    void gifPicturesAreRead_data()
     {
-        QFETCH(QByteArray, file);
-        QFETCH(QImage, expected);
-        QFETCH(QString, problem);
-        QFETCH(int, tolerance);
-        const DecodedPicture read = Read(file, QSize(100, 100));
-        if (expected.isNull()) {
-            QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
-            QVERIFY(read.image.isNull());
-            return;
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QImage>("expected"); // null where refused
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("tolerance");
+        QImage indexed(40, 30, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < 64; ++i)
+            table << qRgb(i * 4, 255 - i * 4, i * 37 % 256);
+        indexed.setColorTable(table);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                indexed.setPixel(x, y, uint(x * 3 + y * 5 + x * y) % 64);
+        QImage hiding = indexed;
+        hiding.setColor(5, qRgba(255, 0, 0, 0));
+        const QByteArray rows = GifOf(indexed, false);
+        QTest::newRow("in rows") << rows << indexed.convertToFormat(QImage::Format_RGB32) << QString() << 0;
+        QTest::newRow("in four passes") << GifOf(indexed, true) << indexed.convertToFormat(QImage::Format_RGB32) << QString() << 0;
+        QTest::newRow("a transparent entry") << GifOf(hiding, false) << hiding.convertToFormat(QImage::Format_ARGB32) << QString() << 0;
+        QTest::newRow("a transparent entry, in four passes")
+            << GifOf(hiding, true) << hiding.convertToFormat(QImage::Format_ARGB32) << QString() << 0;
+        // A red picture, 6 × 4, on a screen of 8 × 8 whose background is blue.
+        QImage red(6, 4, QImage::Format_Indexed8);
+        red.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+        red.fill(0);
+        QImage hiddenRed = red;
+        hiddenRed.setColorTable({qRgb(255, 0, 0), qRgba(0, 0, 255, 0)});
+        auto onScreen = [](QPoint at, QRgb around) {
+            QImage screen(8, 8, QImage::Format_ARGB32);
+            screen.fill(around);
+            for (int y = at.y(); y < qMin(8, at.y() + 4); ++y)
+                for (int x = at.x(); x < qMin(8, at.x() + 6); ++x)
+                    screen.setPixel(x, y, qRgb(255, 0, 0));
+            return screen;
+        };
+        for (const bool interlaced : {false, true}) {
+            const char *kind = interlaced ? ", in four passes" : "";
+            QTest::addRow("on its screen's background%s", kind)
+                << GifOf(red, interlaced, QSize(8, 8), QPoint(2, 2), 1) << onScreen(QPoint(2, 2), qRgb(0, 0, 255)) << QString() << 0;
+            QTest::addRow("partly beyond its screen%s", kind)
+                << GifOf(red, interlaced, QSize(8, 8), QPoint(4, 6), 1) << onScreen(QPoint(4, 6), qRgb(0, 0, 255)) << QString() << 0;
+            // With a transparent entry, what the picture leaves is transparent, whatever the background.
+            QTest::addRow("with a transparent entry, partly beyond its screen%s", kind)
+                << GifOf(hiddenRed, interlaced, QSize(8, 8), QPoint(4, 6), 0) << onScreen(QPoint(4, 6), qRgba(0, 0, 255, 0))
+                << QString() << 0;
         }
-        QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
-        QCOMPARE(read.image.size(), expected.size());
-        // Hidden colours aside, the picture as the board shows it: pixel for pixel where the coding
-        // is lossless; where it is lossy, as the average of each part, its edges' ringing aside.
-        if (tolerance == 0)
-            QCOMPARE(Difference(OverBackground(read.image), OverBackground(expected)), 0);
-        const DecodedPicture small = Read(file, QSize(2, 2));
-        const int off = Difference(OverBackground(small.image), OverBackground(AreaAveraged(expected, QSize(2, 2))));
-        QVERIFY2(off <= qMax(tolerance, 1), qPrintable(QString::number(off)));
+        QTest::newRow("wholly beyond its screen") << GifOf(red, false, QSize(8, 8), QPoint(8, 0), 1)
+                                                  << onScreen(QPoint(8, 8), qRgb(0, 0, 255)) << QString() << 0;
+        const QString cutOff = QStringLiteral("途中で切れて");
+        QTest::newRow("cut in its rows") << rows.left(rows.size() / 2) << QImage() << cutOff << 0;
+        QTest::newRow("in four passes, cut in its last pass") << GifOf(indexed, true).chopped(40) << QImage() << cutOff << 0;
+        QTest::newRow("its screen alone") << rows.left(13) << QImage() << cutOff << 0;
+        QTest::newRow("its signature alone") << rows.left(6) << QImage() << cutOff << 0;
+        // The coded pixels end, by their own end code, a row before the picture does.
+        QByteArray taller = GifOf(red, false);
+        taller[8] = taller[13 + 6 + 1 + 6] = char(5); // the screen's height and the picture's: 5 rows
+        QTest::newRow("its coded pixels end before its last row") << taller << QImage() << cutOff << 0;
+        QByteArray noScreen = rows;
+        noScreen[6] = noScreen[7] = 0;
+        QTest::newRow("a screen 0 wide") << noScreen << QImage() << QStringLiteral("読めません") << 0;
     }
+
+    void gifPicturesAreRead() { ReadsAsExpected(); }
 
     // A photo many times the board is decoded at a reduced scale, whose last column and row may
     // stand for part of a pixel: they weigh by that part, and the board is the exact average of
@@ -445,28 +515,33 @@ private slots:
         QTest::newRow("WebP, alpha 0") << WebpWith(hidden, true, {}, {});
     }
 
-    // Of a GIF, Qt's reader shows whatever it has, the rest in the first colour: one whose first
-    // picture is not whole in the file is refused as cut off.
+    // A GIF whose first picture's coded pixels end before its last pixel, or whose file ends
+    // before them, is refused as cut off.
     void cutGifsAreRefused_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("problem"); // empty where it is read
-        const QByteArray screen = QByteArray("GIF89a") + QByteArray::fromHex("0010001080000000ff0000ffffff");
+        const QByteArray screen = QByteArray("GIF89a") + QByteArray::fromHex("00100010800000" "ff0000ffffff");
         const QByteArray whole = QByteArray("GIF89a") + QByteArray::fromHex("01000100800000c80000ffffff"
                                                                             "21f9040000000000" "2c00000000010001000002024401003b");
         QTest::newRow("whole") << whole << QString();
         QTest::newRow("without its end mark") << whole.chopped(1) << QString();
         QTest::newRow("its coded pixels cut") << whole.chopped(4) << QStringLiteral("途中で切れて");
         QTest::newRow("cut in an extension") << whole.left(20) << QStringLiteral("途中で切れて");
-        // Code size 2: codes of three bits at first, the k-th after a clear standing for at most
-        // k pixels. Six bytes are 16 codes, 136 pixels at most; three are 8 codes, just 36.
+        // Code size 2: codes of three bits at first. Six bytes of codes are 16, which stand for
+        // 136 pixels at most; a picture of 6 × 6 pixels of one colour codes in three.
         auto withData = [](int side, const QByteArray &data) {
             return QByteArray("GIF89a") + Le(quint32(side), 2) + Le(quint32(side), 2) + QByteArray::fromHex("800000c80000ffffff") +
                    QByteArray::fromHex("2c00000000") + Le(quint32(side), 2) + Le(quint32(side), 2) + QByteArray::fromHex("0002") +
                    char(data.size()) + data + QByteArray::fromHex("003b");
         };
         QTest::newRow("16 × 16, six bytes of codes") << withData(16, QByteArray::fromHex("040000000000")) << QStringLiteral("途中で切れて");
-        QTest::newRow("6 × 6, three bytes of codes") << withData(6, QByteArray::fromHex("040000")) << QString();
+        QImage red(6, 6, QImage::Format_Indexed8);
+        red.setColorTable({qRgb(200, 0, 0), qRgb(255, 255, 255)});
+        red.fill(0);
+        const QByteArray six = GifOf(red, false);
+        QTest::newRow("6 × 6, made by giflib") << six << QString();
+        QTest::newRow("6 × 6, a byte of its codes lost") << six.left(six.size() - 4) + six.right(3) << QStringLiteral("途中で切れて");
         QTest::newRow("a 4096 × 4096 screen and no picture") << screen << QStringLiteral("途中で切れて");
         QTest::newRow("a 4096 × 4096 screen and its end mark") << screen + ";" << QStringLiteral("途中で切れて");
     }

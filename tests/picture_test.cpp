@@ -1006,7 +1006,7 @@ private slots:
     }
 
     // Every format goes through the same exact average: its rows as its own library decodes
-    // them (libpng, libjpeg), or, for the formats Qt reads whole, Qt's picture. The reference is
+    // them (libpng, libjpeg, giflib), or, for the formats Qt reads whole, Qt's picture. The reference is
     // the picture the file holds, averaged exactly. A JPEG decoded at a smaller scale of its own
     // is held to its full decode within 8 a channel, what the decoder's scaling may move the
     // edges of a noisy picture by; at its own size it is exact.
@@ -1076,6 +1076,24 @@ private slots:
         QTest::newRow("runs, interlaced palette PNG of 2 bits with transparent entries")
             << PngOf(fewColoursWithRuns, PNG_COLOR_TYPE_PALETTE, 2, true) << fewColoursWithRuns << 1;
         QTest::newRow("noise, PPM, read whole") << SavedByQt(noise, "PPM") << noise << 1;
+        // GIF: a palette of 256 colours, with and without a transparent entry, in rows and in passes.
+        QImage noiseIndexed(noise.size(), QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < 256; ++i)
+            table << qRgb(i, (i * 7) % 256, 255 - i);
+        noiseIndexed.setColorTable(table);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noiseIndexed.setPixel(x, y, qRed(noise.pixel(x, y)) ^ qGreen(noise.pixel(x, y)));
+        QImage noiseIndexedWithAlpha = noiseIndexed;
+        noiseIndexedWithAlpha.setColor(7, qRgba(255, 0, 0, 0));
+        for (const bool interlaced : {false, true}) {
+            const char *kind = interlaced ? ", in passes" : "";
+            QTest::addRow("noise, GIF%s", kind) << GifOf(noiseIndexed, interlaced)
+                                                << noiseIndexed.convertToFormat(QImage::Format_RGB32) << 1;
+            QTest::addRow("noise, GIF with a transparent entry%s", kind)
+                << GifOf(noiseIndexedWithAlpha, interlaced) << noiseIndexedWithAlpha.convertToFormat(QImage::Format_ARGB32) << 1;
+        }
         const QByteArray photo = SavedByQt(noise, "JPEG", 90);
         QTest::newRow("noise, JPEG") << photo << qtDecoded(photo) << 8;
         const QByteArray greyPhoto = SavedByQt(noise.convertToFormat(QImage::Format_Grayscale8), "JPEG", 90);
@@ -1531,9 +1549,14 @@ private slots:
         stray.insert(2, '\0');
         QTest::newRow("JPEG, a 00 after its start, 4000 × 1000, 1000 scans") << stray << cutOff << QRgb(0);
         QTest::newRow("GIF, 4096 × 4096 screen, no pixel data") << GifWithoutPixels(4096) << cutOff << QRgb(0);
-        // Qt's reader walks every pixel of the picture, beyond its screen too.
+        // Only the picture's rows on its screen are decoded, and they have no coded pixels.
         QTest::newRow("GIF, 300 × 300 screen, its picture 65535 × 65535")
-            << GifWithoutPixels(300, 65535) << messages::TooLarge(65535, 65535) << QRgb(0);
+            << GifWithoutPixels(300, 65535) << cutOff << QRgb(0);
+        // The screen's rows beyond the picture are runs of its background: one pixel of 35 bytes
+        // on the largest screen there is.
+        QByteArray onePixel = QByteArray("GIF89a") + QByteArray::fromHex("ffffffff800000000000ffffff"
+                                                                         "2c000000000100010000" "0202440100" "3b");
+        QTest::newRow("GIF, a screen of 65535 × 65535 holding one pixel") << onePixel << QString() << qRgb(0, 0, 0);
         QTest::newRow("PPM, its header alone") << QByteArray("P6\n4000 4000\n255\n") << messages::NotABitmap() << QRgb(0);
         // Two colours taking turns: the board shows them mixed.
         QTest::newRow("RLE4, 2000 × 3000, runs of two colours taking turns") << AlternatingRle4(2000, 3000) << QString()
@@ -1574,6 +1597,8 @@ private slots:
         QTest::newRow("PNG") << SavedByQt(noise, "PNG") << false << 1000;
         QTest::newRow("JPEG") << SavedByQt(noise, "JPEG", 100) << false << 1000;
         QTest::newRow("progressive JPEG") << SavedByQt(noise, "JPEG", 100, true) << true << 1000;
+        QImage noiseIndexed = noise.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        QTest::newRow("GIF") << GifOf(noiseIndexed, false) << false << 1000;
         // Decoded whole by Qt, and its one step done as the read ends.
         QTest::newRow("PPM") << SavedByQt(noise, "PPM") << true << 500;
     }
@@ -1709,15 +1734,6 @@ private slots:
         QTest::newRow("PGM, 5000 × 5000, no limit, beyond the budget") << QByteArray("P5\n5000 5000\n255\n") << 0 << tooLarge;
         QTest::newRow("PGM, 5000 × 5000, within Qt's own limit, beyond the budget")
             << QByteArray("P5\n5000 5000\n255\n") << 256 << tooLarge;
-        // Whatever Qt's own limit, a picture read whole stays within the game's budget: 35 bytes
-        // of GIF whose canvas of 5600 × 5600 holds one pixel. Qt's reader says only the picture's
-        // size, and makes the canvas whole.
-        const QByteArray gif = QByteArray("GIF89a") + QByteArray::fromHex("e015e015800000000000ffffff"
-                                                                          "2c000000000100010000" "0202440100" "3b");
-        QTest::newRow("GIF, a canvas of 5600 × 5600, no limit") << gif << 0 << messages::TooLarge(5600, 5600);
-        QByteArray smallGif = gif;
-        smallGif[6] = smallGif[8] = char(0x10), smallGif[7] = smallGif[9] = char(0x00); // 16 × 16
-        QTest::newRow("GIF, a canvas of 16 × 16, no limit") << smallGif << 0 << QString();
     }
 
     void otherFormatsTooLargeForQtAreRefusedBeforeTheirImageIsMade()

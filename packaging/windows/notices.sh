@@ -9,7 +9,7 @@
 set -euo pipefail
 qt_prefix=$1 licence=$2 output=$3 licence_page=$4
 built=$qt_prefix/share/notices
-for component in qt zlib libpng libjpeg-turbo libwebp lcms2; do
+for component in qt zlib libpng libjpeg-turbo libwebp lcms2 giflib; do
     [[ -s $built/$component.txt ]] ||
         { echo "$0: the static Qt has no notice $built/$component.txt (a Qt of one's own takes the Debian build's share/notices)" >&2; exit 1; }
 done
@@ -53,6 +53,7 @@ HEADER
     section libjpeg-turbo "libjpeg-turbo, the JPEG library" <"$built/libjpeg-turbo.txt"
     section libwebp "libwebp, the WebP library" <"$built/libwebp.txt"
     section lcms2 "Little CMS, the colour management library" <"$built/lcms2.txt"
+    section giflib "giflib, the GIF library" <"$built/giflib.txt"
     {
         echo "From Debian's package libxxhash-dev $(package_version libxxhash-dev) (its header, compiled in)."
         echo

@@ -1,16 +1,14 @@
-// Pictures in the formats Qt reads whole (GIF and the rest), read by their content within a budget of memory.
+// Pictures in the formats Qt reads whole (PPM, ICO, XPM and the rest), read by their content within a budget of memory.
 #include "ForeignPicture.h"
 
 #include "AreaAverage.h"
 #include "BitmapHeader.h"
-#include "GifStructure.h"
 #include "PictureMessages.h"
 
 #include <QImageReader>
 
 #include <climits>
 #include <cstdlib>
-#include <utility>
 
 namespace surabe {
 
@@ -46,18 +44,6 @@ QString WhyTooLargeToReadWhole(qint64 width, qint64 height)
 
 DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted)
 {
-    if (LooksLikeGif(file)) {
-        const GifFirstPicture first = ReadGifFirstPicture(file);
-        if (!file.seek(0))
-            return {QImage(), messages::CannotRead()};
-        // Qt's reader makes its screen whole and walks every pixel of its first picture, also where
-        // they lie beyond the screen: both are held to the budget.
-        for (const auto &[width, height] : {std::pair(first.screenWidth, first.screenHeight), std::pair(first.width, first.height)})
-            if (const QString tooLarge = WhyTooLargeToReadWhole(width, height); !tooLarge.isEmpty())
-                return {QImage(), tooLarge};
-        if (!first.whole)
-            return {QImage(), messages::CutOff()};
-    }
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     // Every format Qt reads says its size from its header: a file that does not is no picture.
@@ -68,7 +54,7 @@ DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted)
         return {QImage(), messages::NotABitmap()};
     if (const QString tooLarge = WhyTooLargeToReadWhole(size.width(), size.height()); !tooLarge.isEmpty())
         return {QImage(), tooLarge};
-    // Where the header says its pixel format too (a GIF's does not), the memory is taken only as
+    // Where the header says its pixel format too, the memory is taken only as
     // the decoder writes to it.
     QImage image;
     if (reader.imageFormat() != QImage::Format_Invalid)

@@ -1,4 +1,4 @@
-// Pictures in the formats Qt reads whole (GIF and the rest), read by their content within a budget of memory.
+// Pictures in the formats Qt reads whole (PPM, ICO, XPM and the rest), read by their content within a budget of memory.
 #pragma once
 
 #include "DecodedPicture.h"

@@ -6,6 +6,7 @@
 #include "ContentHash.h"
 #include "FileBlocks.h"
 #include "ForeignPicture.h"
+#include "GifReader.h"
 #include "JpegReader.h"
 #include "PngReader.h"
 #include "PictureMessages.h"
@@ -85,6 +86,8 @@ DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArr
         read = ReadJpeg(blocks, wanted);
     } else if (LooksLikeWebp(start)) {
         read = ReadWebp(blocks, wanted);
+    } else if (LooksLikeGif(start)) {
+        read = ReadGif(blocks, wanted);
     } else if (start.isEmpty() || LooksLikeBitmap(start)) {
         read = FoldBitmap(blocks, wanted, length);
     } else { // Qt reads the device itself: there are no blocks to remember

@@ -117,5 +117,10 @@ int main(int argc, char **argv)
     Write(pictures, QStringLiteral("empty-scans.jpg"),
           WithEmptyScans(ClaimingSize(LibjpegJpeg(photo, true, false), 900, 900), 12));
     Write(pictures, QStringLiteral("no-pixels.gif"), GifWithoutPixels(64));
+    // GIFs as giflib writes them: in rows, in passes with a transparent entry, on a larger screen.
+    QImage indexed = photo.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    Write(pictures, QStringLiteral("rows.gif"), GifOf(indexed, false));
+    indexed.setColor(0, qRgba(0, 0, 0, 0));
+    Write(pictures, QStringLiteral("passes.gif"), GifOf(indexed, true, QSize(20, 16), QPoint(5, 3)));
     return 0;
 }

@@ -27,6 +27,7 @@ owner() {
     "$qt_prefix"/lib/libjpeg.a) echo libjpeg-turbo ;;
     "$qt_prefix"/lib/libwebp*.a | "$qt_prefix"/lib/libsharpyuv.a) echo libwebp ;;
     "$qt_prefix"/lib/liblcms2.a) echo lcms2 ;;
+    "$qt_prefix"/lib/libgif.a) echo giflib ;;
     "$qt_prefix"/*) echo qt ;;
     *) { dpkg-query -S "$path" 2>/dev/null || true; } | head -n 1 | cut -d: -f1 ;;
     esac
