@@ -5,6 +5,7 @@
 #include "BitmapFixtures.h"
 #include "CostlyFiles.h"
 #include "GameState.h"
+#include "JpegReader.h"
 #include "MainWindow.h"
 #include "PhotoFixtures.h"
 #include "PictureFile.h"
@@ -406,6 +407,37 @@ void PrintCostlyFiles(const QString &folder)
     std::printf("\n");
 }
 
+// The board of a 7×7 game of blocks of 700 twips, in pixels: what the game's reader folds to.
+constexpr QSize kBoard(327, 327);
+
+// libjpeg's own decode of a JPEG file, its bytes read and decoded to rows of pixels at the scale
+// the game's reader picks for the board, as the reader asks for them: what no reader of it spares.
+bool DecodeJpegAtTheReadersScale(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors); // a broken file ends the benchmark: its files are its own
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = unsigned(surabe::JpegEighths(QSize(int(info.image_width), int(info.image_height)), kBoard));
+    info.scale_denom = 8;
+    info.out_color_space = JCS_EXT_BGR;
+    info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&info);
+    std::vector<JSAMPLE> row(size_t(info.output_width) * 3);
+    JSAMPROW rows[] = {row.data()};
+    while (info.output_scanline < info.output_height)
+        jpeg_read_scanlines(&info, rows, 1);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 struct Picture {
     QString path;
     QString what;
@@ -414,10 +446,14 @@ struct Picture {
     double firstGameTarget = 0, repeatedGameTarget = 0; // ratios to the floor
     double decodeTarget = 0; // the first game's ratio to a plain decode
     std::function<bool(const QString &)> plainDecode; // Qt's reader where not set
+    // Its own library's decode at the scale the game's reader picks, where the format has one,
+    // and the first game's ratio to it.
+    std::function<bool(const QString &)> ownDecode = {};
+    double ownDecodeTarget = 0;
 };
 
 struct Figures {
-    qint64 floor = -1, firstGame = -1, repeatedGame = -1, decode = -1;
+    qint64 floor = -1, firstGame = -1, repeatedGame = -1, decode = -1, ownDecode = -1;
     double peak = 0;
 };
 
@@ -468,6 +504,10 @@ int main(int argc, char *argv[])
         const bool jpeg = qstrcmp(format, "jpg") == 0;
         pictures << Picture{path, QStringLiteral("6000 x 4000 photo, %1 (%2 MB)").arg(jpeg ? "JPEG" : "PNG").arg(QFileInfo(path).size() / 1e6, 0, 'f', 1),
                             700, changedAt, 0, 0, jpeg ? 0.3 : 1.0, {}};
+        if (jpeg) {
+            pictures.last().ownDecode = DecodeJpegAtTheReadersScale;
+            pictures.last().ownDecodeTarget = 1.1;
+        }
     }
     // Read whole before their first row: the progressive JPEG's coefficients are held, the
     // interlaced PNG's passes folded as they come.
@@ -586,6 +626,13 @@ int main(int argc, char *argv[])
                 break; // Qt's own reader refuses what a run-length stream covers in two bytes
             figures[p].decode = Best(figures[p].decode, elapsed);
         }
+        for (int run = 0; run < kRuns && pictures[p].ownDecode; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!pictures[p].ownDecode(pictures[p].path))
+                break;
+            figures[p].ownDecode = Best(figures[p].ownDecode, timer.nsecsElapsed());
+        }
     }
 
     auto target = [](double ratio) {
@@ -604,6 +651,9 @@ int main(int argc, char *argv[])
         if (picture.decodeTarget > 0 && f.decode > 0)
             std::printf("  ratio to the plain decode: %.2f (target <= %.1f)\n", double(f.firstGame) / double(f.decode),
                         picture.decodeTarget);
+        if (f.ownDecode > 0)
+            std::printf("  its library's own decode at the reader's scale: %.1f ms, ratio %.2f%s\n", f.ownDecode / 1e6,
+                        double(f.firstGame) / double(f.ownDecode), qPrintable(target(picture.ownDecodeTarget)));
         std::printf("  ratio to the floor: %.2f%s\n", double(f.firstGame) / double(f.floor), qPrintable(target(picture.firstGameTarget)));
         std::printf("repeated game, same picture:   %8.1f ms (best of %d)\n", f.repeatedGame / 1e6, kRuns);
         std::printf("  ratio to the floor: %.2f%s\n", double(f.repeatedGame) / double(f.floor),
@@ -621,7 +671,7 @@ int main(int argc, char *argv[])
 
     // How near the board of a reduced decode, made sRGB at the board's size, stands to the full
     // decode made sRGB at its own: at the 7x7 board of blocks of 700 twips.
-    const QSize board(327, 327);
+    const QSize board = kBoard;
     std::printf("the board against the full decode's exact average, at %dx%d:\n", board.width(), board.height());
     PrintAccuracy("6000 x 4000 JPEG photo", dir.filePath(QStringLiteral("photo.jpg")), board);
     PrintAccuracy("the same in Display P3 on its side, made sRGB as its rows come", phone, board);

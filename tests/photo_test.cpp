@@ -2,6 +2,7 @@
 // exact where the decoder works at a reduced scale.
 #include "AreaAverage.h"
 #include "BoardPicture.h"
+#include "JpegReader.h"
 #include "PhotoFixtures.h"
 #include "PictureFingerprint.h"
 #include "PictureFile.h"
@@ -471,6 +472,43 @@ private slots:
             for (int x = 0; x < photo.width(); ++x)
                 photo.setPixel(x, y, qRgb((x * 255) / 1282, (y * 255) / 960, ((x / 40 + y / 40) % 2) * 255));
         QTest::newRow("1283 x 961 at 60") << photo << QSize(60, 60) << 6;
+        QImage tall(250, 1000, QImage::Format_RGB32);
+        for (int y = 0; y < tall.height(); ++y)
+            for (int x = 0; x < tall.width(); ++x)
+                tall.setPixel(x, y, qRgb((x * 255) / 249, (y * 255) / 999, ((x / 40 + y / 40) % 2) * 255));
+        // The decoder's smaller scales are a low-pass of each block, not its average, and its colours
+        // are made after it: sharp edges of strong colour stand further off, here 16 levels at a
+        // scale of a half (at an eighth, with finer checks of pure red and blue, some 45). The same
+        // edges in one brightness stay within 6.
+        QTest::newRow("250 x 1000, edges of strong colour every 40 pixels, at 60") << tall << QSize(60, 60) << 20;
+        QImage greyTall = tall;
+        for (int y = 0; y < tall.height(); ++y)
+            for (int x = 0; x < tall.width(); ++x)
+                greyTall.setPixel(x, y, qRgb(qBlue(tall.pixel(x, y)), qBlue(tall.pixel(x, y)), qBlue(tall.pixel(x, y))));
+        QTest::newRow("250 x 1000, grey edges every 40 pixels, at 60") << greyTall << QSize(60, 60) << 6;
+    }
+
+    // The smallest of the decoder's scales, in eighths, still twice the board each way.
+    void aJpegIsDecodedAtTheSmallestScaleTwiceTheBoard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("target");
+        QTest::addColumn<int>("eighths");
+        QTest::newRow("6000 x 4000 for a 7 x 7 board of 327 pixels") << QSize(6000, 4000) << QSize(327, 327) << 2;
+        QTest::newRow("250 x 1000 for 60 x 60: the narrow side decides") << QSize(250, 1000) << QSize(60, 60) << 4;
+        QTest::newRow("1283 x 961 for 60 x 60: an eighth, 161 x 121") << QSize(1283, 961) << QSize(60, 60) << 1;
+        QTest::newRow("960 x 960 for 60 x 60: an eighth is exactly twice") << QSize(960, 960) << QSize(60, 60) << 1;
+        QTest::newRow("959 x 959 for 60 x 60: an eighth rounds up to 120") << QSize(959, 959) << QSize(60, 60) << 1;
+        QTest::newRow("951 x 951 for 60 x 60: an eighth is 119") << QSize(951, 951) << QSize(60, 60) << 2;
+        QTest::newRow("100 x 100 for 60 x 60: whole") << QSize(100, 100) << QSize(60, 60) << 8;
+    }
+
+    void aJpegIsDecodedAtTheSmallestScaleTwiceTheBoard()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, target);
+        QFETCH(int, eighths);
+        QCOMPARE(JpegEighths(size, target), eighths);
     }
 
     void aReducedScaleKeepsThePicturesTrueExtent()
