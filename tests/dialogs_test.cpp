@@ -638,7 +638,6 @@ private slots:
                  qPrintable(again.findChild<QLineEdit *>("Text1")->text()));
     }
 
-    // The drive that holds a path is the one with the longest root that contains it.
     // Twips become pixels as the nearest pixel of each edge; written out in pixels, so that a
     // change of the rounding shows here.
     void dialogsStandWhereTheirTwipsSayInPixels()
@@ -653,6 +652,7 @@ private slots:
         QCOMPARE(bestTimes.geometry(), QRect(49, 88, 581, 313));
     }
 
+    // The drive that holds a path is the one with the longest root that contains it.
     void theLongestDriveRootHoldsAPath_data()
     {
         QTest::addColumn<QStringList>("roots");

@@ -253,7 +253,6 @@ private slots:
         }
     }
 
-    // Twips to pixels, also left of and above the origin, where a tile image starts.
     // A message box that no test answers fails its test at once instead of holding it.
     void anUnexpectedModalWindowFailsTheTestAtOnce()
     {
@@ -264,6 +263,7 @@ private slots:
         QVERIFY(clock.elapsed() < 10000);
     }
 
+    // Twips to pixels, also left of and above the origin, where a tile image starts.
     void twipsBecomeTheNearestPixel_data()
     {
         QTest::addColumn<int>("twips");
