@@ -45,17 +45,30 @@ public:
         return slot_->answer;
     }
 
+    // Calls `wake` (from the reader's thread) when the answer comes, or now if it has come; an
+    // empty one stops that, and once it returns no call is under way or to come.
+    void WakeOnAnswer(std::function<void()> wake) const
+    {
+        const std::lock_guard lock(slot_->mutex);
+        slot_->wake = std::move(wake);
+        if (slot_->wake && slot_->answer)
+            slot_->wake();
+    }
+
 private:
     struct Slot {
         std::mutex mutex;
         std::condition_variable given;
         std::optional<T> answer;
+        std::function<void()> wake;
 
         void Give(T value)
         {
             {
                 const std::lock_guard lock(mutex);
                 answer = std::move(value);
+                if (wake)
+                    wake();
             }
             given.notify_all();
         }

@@ -32,6 +32,8 @@ std::optional<BoardPictureCache::Read> NextPictureRead::Take(const QString &path
     // button, which a modal window would hold back, ends the read and the program.
     const HeldInput held(window_);
     QEventLoop loop;
+    // The read's end wakes the window at once; the poll follows the bar and the close.
+    pending.WakeOnAnswer([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -58,6 +60,7 @@ std::optional<BoardPictureCache::Read> NextPictureRead::Take(const QString &path
         loop.exec();
         progress_ = nullptr;
     }
+    pending.WakeOnAnswer({}); // before the loop it would wake is gone
     watch_.reset();
     if (watch->stop)
         return std::nullopt;
