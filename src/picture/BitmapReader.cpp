@@ -2,6 +2,7 @@
 #include "BitmapReader.h"
 
 #include "BgrRows.h"
+#include "FileBlocks.h"
 #include "PictureMessages.h"
 
 #include <QtEndian>
@@ -282,6 +283,29 @@ void BitmapReader::EndPicture()
         fold_.AddRows(header_.height, Unreached());
     }
     stage_ = Stage::Done;
+}
+
+bool LooksLikeBitmapFile(QByteArrayView start)
+{
+    return start.isEmpty() || LooksLikeBitmap(start);
+}
+
+DecodedPicture ReadBitmap(FileBlocks &blocks, QSize wanted)
+{
+    BitmapReader reader(wanted, blocks.Length());
+    for (QByteArrayView bytes = blocks.Current(); !bytes.isEmpty(); bytes = blocks.Next()) {
+        const qint64 blockStart = reader.Taken();
+        reader.Feed(bytes);
+        if (reader.Done()) { // of the block where the picture ends, only what it used counts
+            blocks.Finish(qsizetype(reader.Taken() - blockStart));
+            break;
+        }
+    }
+    if (blocks.Failed())
+        return {QImage(), messages::CannotRead()};
+    QImage picture;
+    const QString problem = reader.Finish(picture);
+    return {picture, problem};
 }
 
 } // namespace surabe

@@ -4,6 +4,7 @@
 #include "AreaAverage.h"
 #include "BgrRows.h"
 #include "BitmapHeader.h"
+#include "DecodedPicture.h"
 
 #include <QByteArrayView>
 #include <QImage>
@@ -15,6 +16,16 @@
 #include <vector>
 
 namespace surabe {
+
+class FileBlocks;
+
+// Whether the file's first block is a bitmap's, or the file is empty, which the bitmap reader
+// answers for.
+bool LooksLikeBitmapFile(QByteArrayView start);
+
+// Reads a bitmap from the blocks, the current one its first, its blocks fed to the reader below
+// as they come.
+DecodedPicture ReadBitmap(FileBlocks &blocks, QSize wanted);
 
 // Reads a bitmap from its first byte on, as the bytes come, and folds each row as it arrives
 // into a picture of the wanted size, or of the bitmap's own where that is smaller. The full-size

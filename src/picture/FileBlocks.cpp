@@ -79,4 +79,17 @@ void FileBlocks::Finish(qsizetype used)
     Close(used);
 }
 
+QIODevice *FileBlocks::Rewound()
+{
+    open_ = false;
+    current_ = {};
+    readPosition_ = 0;
+    kept_ = ReadMemory();
+    if (!device_.seek(0)) {
+        failed_ = true;
+        return nullptr;
+    }
+    return &device_;
+}
+
 } // namespace surabe

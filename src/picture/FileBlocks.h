@@ -42,6 +42,10 @@ public:
     // The picture needed `used` bytes of the current block and nothing after it.
     void Finish(qsizetype used);
 
+    // The device again at the file's start, for a decoder that reads the file itself: nothing of
+    // this read is remembered for the next. Null, and Failed, where the device cannot go back.
+    QIODevice *Rewound();
+
 private:
     void Close(qsizetype used);
 

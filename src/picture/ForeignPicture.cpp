@@ -3,6 +3,7 @@
 
 #include "AreaAverage.h"
 #include "BitmapHeader.h"
+#include "FileBlocks.h"
 #include "PictureMessages.h"
 
 #include <QImageReader>
@@ -42,9 +43,16 @@ QString WhyTooLargeToReadWhole(qint64 width, qint64 height)
     return tooLarge ? messages::TooLarge(width, height) : QString();
 }
 
-DecodedPicture ReadForeignPicture(QIODevice &file, QSize wanted)
+DecodedPicture ReadForeignPicture(FileBlocks &blocks, QSize wanted)
 {
-    QImageReader reader(&file);
+    // Qt's readers read the device themselves: there are no blocks to remember. They decode the
+    // picture whole after its bytes: one step of work, done at the end.
+    QIODevice *file = blocks.Rewound();
+    if (!file)
+        return {QImage(), messages::CannotRead()};
+    if (ReadWatch *watch = blocks.Watch())
+        watch->rowsTotal = 1;
+    QImageReader reader(file);
     reader.setAutoTransform(false);
     // Every format Qt reads says its size from its header: a file that does not is no picture.
     // The budget then holds for this read alone, before its memory is taken (Qt's own limit, for

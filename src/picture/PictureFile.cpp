@@ -1,17 +1,11 @@
 // A picture file read in one pass through a fixed buffer: fingerprinted, its header read and its rows folded as they come.
 #include "PictureFile.h"
 
-#include "BitmapHeader.h"
-#include "BitmapReader.h"
 #include "ContentHash.h"
 #include "FileBlocks.h"
-#include "ForeignPicture.h"
-#include "GifReader.h"
-#include "JpegReader.h"
-#include "PngReader.h"
+#include "PictureFormats.h"
 #include "PictureMessages.h"
 #include "RegularFile.h"
-#include "WebpReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,25 +44,6 @@ Comparison CompareWithRemembered(QIODevice &device, qint64 length, const ReadMem
     return more < 0 ? Comparison::CannotRead : more == 0 ? Comparison::Same : Comparison::Differs;
 }
 
-// A bitmap, its blocks fed to the reader as they come.
-DecodedPicture FoldBitmap(FileBlocks &blocks, QSize wanted, qint64 length)
-{
-    BitmapReader reader(wanted, length);
-    for (QByteArrayView bytes = blocks.Current(); !bytes.isEmpty(); bytes = blocks.Next()) {
-        const qint64 blockStart = reader.Taken();
-        reader.Feed(bytes);
-        if (reader.Done()) { // of the block where the picture ends, only what it used counts
-            blocks.Finish(qsizetype(reader.Taken() - blockStart));
-            break;
-        }
-    }
-    if (blocks.Failed())
-        return {QImage(), messages::CannotRead()};
-    QImage picture;
-    const QString problem = reader.Finish(picture);
-    return {picture, problem};
-}
-
 // Reads the file from its start, folding each block into the picture as it comes, and keeps
 // the blocks' fingerprints for the next read.
 DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArray &buffer, ReadMemory &kept,
@@ -77,26 +52,10 @@ DecodedPicture FoldFile(QIODevice &device, qint64 length, QSize wanted, QByteArr
     kept = ReadMemory{wanted, {}, false, 0, QImage(), false};
     FileBlocks blocks(device, length, buffer, kept, watch);
     const QByteArrayView start = blocks.Next();
-    DecodedPicture read;
-    if (blocks.Failed()) {
-        read = {QImage(), messages::CannotRead()};
-    } else if (LooksLikePng(start)) {
-        read = ReadPng(blocks, wanted);
-    } else if (LooksLikeJpeg(start)) {
-        read = ReadJpeg(blocks, wanted);
-    } else if (LooksLikeWebp(start)) {
-        read = ReadWebp(blocks, wanted);
-    } else if (LooksLikeGif(start)) {
-        read = ReadGif(blocks, wanted);
-    } else if (start.isEmpty() || LooksLikeBitmap(start)) {
-        read = FoldBitmap(blocks, wanted, length);
-    } else { // Qt reads the device itself: there are no blocks to remember
-        kept = ReadMemory();
-        if (watch) // and decodes the picture whole after its bytes: one step, done at the end
-            watch->rowsTotal = 1;
-        return device.seek(0) ? ReadForeignPicture(device, wanted) : DecodedPicture{QImage(), messages::CannotRead()};
-    }
-    kept.picture = read.image;
+    const DecodedPicture read = blocks.Failed() ? DecodedPicture{QImage(), messages::CannotRead()}
+                                                : FormatOf(start).read(blocks, wanted);
+    if (!kept.fingerprints.empty()) // a decoder that read the file itself left nothing to remember
+        kept.picture = read.image;
     return read;
 }
 
