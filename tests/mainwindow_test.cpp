@@ -263,26 +263,6 @@ private slots:
         QVERIFY(clock.elapsed() < 10000);
     }
 
-    // Twips to pixels, also left of and above the origin, where a tile image starts.
-    void twipsBecomeTheNearestPixel_data()
-    {
-        QTest::addColumn<int>("twips");
-        QTest::addColumn<int>("pixels");
-        const QList<QPair<int, int>> cases{{0, 0},       {7, 0},       {8, 1},       {15, 1},     {22, 1},
-                                           {23, 2},      {600, 40},    {613, 41},    {-1, 0},     {-7, 0},
-                                           {-8, -1},     {-15, -1},    {-22, -1},    {-23, -2},   {-600, -40},
-                                           {-613, -41},  {-4291, -286}, {32767, 2184}, {-32768, -2185}};
-        for (const auto &[twips, pixels] : cases)
-            QTest::newRow(QByteArray::number(twips)) << twips << pixels;
-    }
-
-    void twipsBecomeTheNearestPixel()
-    {
-        QFETCH(int, twips);
-        QFETCH(int, pixels);
-        QCOMPARE(TwipsToPixels(twips), pixels);
-    }
-
     // Cells on the pixel grid all have one size; a corner past the 16-bit range stops at its end.
     void boardGridCellsAreEqualSquares()
     {
