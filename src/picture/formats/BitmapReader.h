@@ -17,7 +17,7 @@
 
 namespace surabe {
 
-class FileBlocks;
+class PictureBytes;
 
 // Whether the file's first block is a bitmap's, or the file is empty, which the bitmap reader
 // answers for.
@@ -25,7 +25,7 @@ bool LooksLikeBitmapFile(QByteArrayView start);
 
 // Reads a bitmap from the blocks, the current one its first, its blocks fed to the reader below
 // as they come.
-DecodedPicture ReadBitmap(FileBlocks &blocks, QSize wanted);
+DecodedPicture ReadBitmap(PictureBytes &blocks, QSize wanted);
 
 // Reads a bitmap from its first byte on, as the bytes come, and folds each row as it arrives
 // into a picture of the wanted size, or of the bitmap's own where that is smaller. The full-size

@@ -1,7 +1,7 @@
 // WebP pictures, decoded by libwebp a band of rows at a time as the file's blocks come, and folded to the board's size.
 #include "WebpReader.h"
 
-#include "FileBlocks.h"
+#include "PictureBytes.h"
 #include "ForeignPicture.h"
 #include "Orientation.h"
 #include "PictureMessages.h"
@@ -37,7 +37,7 @@ constexpr qsizetype kPiece = 256 << 10;
 // surrounds it (VP8X's flags and canvas, ICCP, EXIF) is read here.
 class WebpRead {
 public:
-    WebpRead(FileBlocks &blocks, QSize wanted) : blocks_(blocks), rows_(wanted, blocks.Watch()) {}
+    WebpRead(PictureBytes &blocks, QSize wanted) : blocks_(blocks), rows_(wanted, blocks.Watch()) {}
 
     DecodedPicture Read()
     {
@@ -257,7 +257,7 @@ private:
             rows_.AddRow(canvasRow_.data());
     }
 
-    FileBlocks &blocks_;
+    PictureBytes &blocks_;
     PictureRows rows_;
     WebPDecoderConfig config_{};
     WebPIDecoder *idec_ = nullptr;
@@ -280,7 +280,7 @@ bool LooksLikeWebp(QByteArrayView start)
     return start.size() >= 12 && start.startsWith("RIFF") && start.sliced(8, 4) == "WEBP";
 }
 
-DecodedPicture ReadWebp(FileBlocks &blocks, QSize wanted)
+DecodedPicture ReadWebp(PictureBytes &blocks, QSize wanted)
 {
     WebpRead read(blocks, wanted);
     return read.Read();

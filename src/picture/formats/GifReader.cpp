@@ -2,7 +2,7 @@
 #include "GifReader.h"
 
 #include "BitmapHeader.h"
-#include "FileBlocks.h"
+#include "PictureBytes.h"
 #include "PictureMessages.h"
 #include "PictureRows.h"
 
@@ -17,8 +17,8 @@ namespace surabe {
 namespace {
 
 struct GifRead {
-    explicit GifRead(FileBlocks &blocks, QSize wanted) : blocks(blocks), rows(wanted, blocks.Watch()) {}
-    FileBlocks &blocks;
+    explicit GifRead(PictureBytes &blocks, QSize wanted) : blocks(blocks), rows(wanted, blocks.Watch()) {}
+    PictureBytes &blocks;
     PictureRows rows;
     bool cutOff = false;
 };
@@ -187,7 +187,7 @@ bool LooksLikeGif(QByteArrayView start)
     return start.size() >= 4 && std::memcmp(start.data(), "GIF8", 4) == 0;
 }
 
-DecodedPicture ReadGif(FileBlocks &blocks, QSize wanted)
+DecodedPicture ReadGif(PictureBytes &blocks, QSize wanted)
 {
     GifRead read(blocks, wanted);
     int error = D_GIF_SUCCEEDED;

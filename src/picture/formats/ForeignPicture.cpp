@@ -3,7 +3,7 @@
 
 #include "AreaAverage.h"
 #include "BitmapHeader.h"
-#include "FileBlocks.h"
+#include "PictureBytes.h"
 #include "PictureMessages.h"
 
 #include <QImageReader>
@@ -34,6 +34,35 @@ QImage ZeroedImage(QSize size, QImage::Format format)
     return QImage(static_cast<uchar *>(zeros), size.width(), size.height(), bytesPerLine, format, std::free, zeros);
 }
 
+// The file as Qt's readers want it: a read asked of it gives all it asks for unless the file
+// ends, where a file on some volumes may give less (Qt's readers take a short read as the end).
+class WholeReads : public QIODevice {
+public:
+    explicit WholeReads(QIODevice &inner) : inner_(inner) { QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return inner_.isSequential(); }
+    qint64 size() const override { return inner_.size(); }
+    bool seek(qint64 position) override { return inner_.seek(position) && QIODevice::seek(position); }
+
+protected:
+    qint64 readData(char *data, qint64 wanted) override
+    {
+        qint64 got = 0;
+        while (got < wanted) {
+            const qint64 n = inner_.read(data + got, wanted - got);
+            if (n < 0)
+                return got > 0 ? got : -1;
+            if (n == 0)
+                break;
+            got += n;
+        }
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &inner_;
+};
+
 } // namespace
 
 QString WhyTooLargeToReadWhole(qint64 width, qint64 height)
@@ -43,16 +72,17 @@ QString WhyTooLargeToReadWhole(qint64 width, qint64 height)
     return tooLarge ? messages::TooLarge(width, height) : QString();
 }
 
-DecodedPicture ReadForeignPicture(FileBlocks &blocks, QSize wanted)
+DecodedPicture ReadForeignPicture(PictureBytes &blocks, QSize wanted)
 {
     // Qt's readers read the device themselves: there are no blocks to remember. They decode the
     // picture whole after its bytes: one step of work, done at the end.
-    QIODevice *file = blocks.Rewound();
-    if (!file)
+    QIODevice *rewound = blocks.Rewound();
+    if (!rewound)
         return {QImage(), messages::CannotRead()};
+    WholeReads file(*rewound);
     if (ReadWatch *watch = blocks.Watch())
         watch->rowsTotal = 1;
-    QImageReader reader(file);
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     // Every format Qt reads says its size from its header: a file that does not is no picture.
     // The budget then holds for this read alone, before its memory is taken (Qt's own limit, for
@@ -67,8 +97,8 @@ DecodedPicture ReadForeignPicture(FileBlocks &blocks, QSize wanted)
     QImage image;
     if (reader.imageFormat() != QImage::Format_Invalid)
         image = ZeroedImage(size, reader.imageFormat());
-    if (!reader.read(&image))
-        return {QImage(), messages::NotABitmap()};
+    if (!reader.read(&image)) // a read that was stopped fails as if the file could not be read
+        return {QImage(), blocks.Stopped() ? messages::CannotRead() : messages::NotABitmap()};
     const bool indexed = image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
                          image.format() == QImage::Format_MonoLSB;
     if (indexed)

@@ -7,7 +7,7 @@
 
 namespace surabe {
 
-class FileBlocks;
+class PictureBytes;
 
 // What a picture read whole may take, at four bytes a pixel: 16 megapixels. Whatever its
 // file's size, no picture read whole takes more.
@@ -18,7 +18,7 @@ inline constexpr qint64 kWholeReadBudget = qint64(64) << 20;
 // leave pixels they never reach as they found them, so each is handed an image of the size and
 // format it will make, already filled with zeros (palette entry 0), and an index past a short
 // colour table shows entry 0's colour.
-DecodedPicture ReadForeignPicture(FileBlocks &blocks, QSize wanted);
+DecodedPicture ReadForeignPicture(PictureBytes &blocks, QSize wanted);
 
 // Why a picture of `width` × `height` cannot be read whole (beyond the budget, or Qt's own
 // limit where that is lower), or an empty string when it can.

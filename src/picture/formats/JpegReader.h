@@ -8,7 +8,7 @@
 
 namespace surabe {
 
-class FileBlocks;
+class PictureBytes;
 
 bool LooksLikeJpeg(QByteArrayView start);
 
@@ -16,7 +16,7 @@ bool LooksLikeJpeg(QByteArrayView start);
 // that is smaller. The decoder makes the picture at the smallest of its scales (eighths of the
 // full size) that is still twice as large as that, which spares most of its work on a photo many
 // times the board's size; those rows are folded one at a time.
-DecodedPicture ReadJpeg(FileBlocks &blocks, QSize wanted);
+DecodedPicture ReadJpeg(PictureBytes &blocks, QSize wanted);
 
 // What the decoder may take at most: enough for the coefficients of a progressive photo of
 // some 90 megapixels, which it holds whole before its first row.

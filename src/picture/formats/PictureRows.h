@@ -16,7 +16,7 @@
 
 namespace surabe {
 
-class FileBlocks;
+class PictureBytes;
 struct ReadWatch;
 
 // A row's bytes: blue, green and red a pixel; the same and a fourth byte that is no alpha;
@@ -74,7 +74,7 @@ public:
     // The end of the decoder's read of the blocks: `whole` false where the decoder found the file
     // broken, `cutOff` where it ran out of bytes for the picture. Only a read that went through
     // leaves its fingerprints for the next, up to the `usedOfLast` bytes of the last block taken.
-    DecodedPicture Finish(FileBlocks &blocks, bool whole, qsizetype usedOfLast, bool cutOff);
+    DecodedPicture Finish(PictureBytes &blocks, bool whole, qsizetype usedOfLast, bool cutOff);
 
 private:
     QSize wanted_;

@@ -8,7 +8,7 @@
 
 namespace surabe {
 
-class FileBlocks;
+class PictureBytes;
 
 bool LooksLikeGif(QByteArrayView start);
 
@@ -17,6 +17,6 @@ bool LooksLikeGif(QByteArrayView start);
 // What the picture leaves of the screen is transparent where the picture has a transparent
 // colour, else the screen's background colour. Only the picture's rows that lie on the screen
 // are decoded.
-DecodedPicture ReadGif(FileBlocks &blocks, QSize wanted);
+DecodedPicture ReadGif(PictureBytes &blocks, QSize wanted);
 
 } // namespace surabe

@@ -10,7 +10,7 @@
 
 namespace surabe {
 
-class FileBlocks;
+class PictureBytes;
 
 struct PictureFormat {
     const char *name;
@@ -18,7 +18,7 @@ struct PictureFormat {
     bool (*recognises)(QByteArrayView start);
     // Reads the picture from the blocks, the current one its first, at the wanted size or at its
     // own where that is smaller: its pixels folded to that size as they come, or why there is none.
-    DecodedPicture (*read)(FileBlocks &blocks, QSize wanted);
+    DecodedPicture (*read)(PictureBytes &blocks, QSize wanted);
 };
 
 // In the order they are tried: the first that knows the file's first block reads it. The last,

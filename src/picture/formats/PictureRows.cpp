@@ -1,7 +1,7 @@
 // What every photo format's reader hands its rows to: they are folded to the board's size, and the read ends the one way.
 #include "PictureRows.h"
 
-#include "FileBlocks.h"
+#include "PictureBytes.h"
 #include "Orientation.h"
 #include "PictureMessages.h"
 
@@ -145,7 +145,7 @@ void PictureRows::AddPassRun(qint64 y, qint64 first, qint64 step, qint64 count, 
     passes_->AddRun(y, first, step, count, ChannelsOf(Converted(pixel, 1)));
 }
 
-DecodedPicture PictureRows::Finish(FileBlocks &blocks, bool whole, qsizetype usedOfLast, bool cutOff)
+DecodedPicture PictureRows::Finish(PictureBytes &blocks, bool whole, qsizetype usedOfLast, bool cutOff)
 {
     if (blocks.Failed())
         return {QImage(), messages::CannotRead()};

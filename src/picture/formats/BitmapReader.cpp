@@ -2,7 +2,7 @@
 #include "BitmapReader.h"
 
 #include "BgrRows.h"
-#include "FileBlocks.h"
+#include "PictureBytes.h"
 #include "PictureMessages.h"
 
 #include <QtEndian>
@@ -290,7 +290,7 @@ bool LooksLikeBitmapFile(QByteArrayView start)
     return start.isEmpty() || LooksLikeBitmap(start);
 }
 
-DecodedPicture ReadBitmap(FileBlocks &blocks, QSize wanted)
+DecodedPicture ReadBitmap(PictureBytes &blocks, QSize wanted)
 {
     BitmapReader reader(wanted, blocks.Length());
     for (QByteArrayView bytes = blocks.Current(); !bytes.isEmpty(); bytes = blocks.Next()) {

@@ -8,7 +8,7 @@
 
 namespace surabe {
 
-class FileBlocks;
+class PictureBytes;
 
 bool LooksLikePng(QByteArrayView start);
 
@@ -16,6 +16,6 @@ bool LooksLikePng(QByteArrayView start);
 // that is smaller. Its rows are folded one at a time, so what it holds grows with the wanted size;
 // an interlaced PNG, whose rows come in seven passes, is folded pass by pass into sums of the
 // wanted size.
-DecodedPicture ReadPng(FileBlocks &blocks, QSize wanted);
+DecodedPicture ReadPng(PictureBytes &blocks, QSize wanted);
 
 } // namespace surabe

@@ -1,7 +1,7 @@
 // PNG pictures, their rows taken from libpng as the file's blocks come and folded to the board's size.
 #include "PngReader.h"
 
-#include "FileBlocks.h"
+#include "PictureBytes.h"
 #include "Orientation.h"
 #include "PictureMessages.h"
 #include "PictureRows.h"
@@ -23,8 +23,8 @@ namespace {
 // skips the destructors of whatever lies in the frames it leaves: so everything that has one
 // lives here, outside them.
 struct PngRead {
-    explicit PngRead(FileBlocks &blocks, QSize wanted) : blocks(blocks), rows(wanted, blocks.Watch()) {}
-    FileBlocks &blocks;
+    explicit PngRead(PictureBytes &blocks, QSize wanted) : blocks(blocks), rows(wanted, blocks.Watch()) {}
+    PictureBytes &blocks;
     PictureRows rows;
     std::optional<PngSamples> samples;
     std::vector<uchar> packed, made; // a row as the file packs it, and pixels made of it
@@ -214,7 +214,7 @@ bool LooksLikePng(QByteArrayView start)
     return start.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(start.data()), 0, 8) == 0;
 }
 
-DecodedPicture ReadPng(FileBlocks &blocks, QSize wanted)
+DecodedPicture ReadPng(PictureBytes &blocks, QSize wanted)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

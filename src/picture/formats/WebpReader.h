@@ -8,7 +8,7 @@
 
 namespace surabe {
 
-class FileBlocks;
+class PictureBytes;
 
 bool LooksLikeWebp(QByteArrayView start);
 
@@ -16,6 +16,6 @@ bool LooksLikeWebp(QByteArrayView start);
 // current one its first, at the wanted size or at its own where that is smaller. A picture more
 // than twice the wanted size is made by the decoder at twice that size, its own area average,
 // so that what it holds follows the board, not the picture; those rows are folded one at a time.
-DecodedPicture ReadWebp(FileBlocks &blocks, QSize wanted);
+DecodedPicture ReadWebp(PictureBytes &blocks, QSize wanted);
 
 } // namespace surabe

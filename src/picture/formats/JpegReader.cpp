@@ -1,7 +1,7 @@
 // JPEG pictures, decoded by libjpeg as the file's blocks come, at the smallest of its own scales still twice the board, and folded to the board's size.
 #include "JpegReader.h"
 
-#include "FileBlocks.h"
+#include "PictureBytes.h"
 #include "Orientation.h"
 #include "PictureMessages.h"
 #include "PictureRows.h"
@@ -23,13 +23,13 @@ namespace {
 // skips the destructors of whatever lies in the frames it leaves: so everything that has one
 // lives here, outside them.
 struct JpegRead {
-    JpegRead(FileBlocks &blocks, QSize wanted) : blocks(&blocks), rows(wanted, blocks.Watch()) {}
+    JpegRead(PictureBytes &blocks, QSize wanted) : blocks(&blocks), rows(wanted, blocks.Watch()) {}
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
     std::jmp_buf failed{};
     jpeg_progress_mgr progress{};
-    FileBlocks *blocks = nullptr;
+    PictureBytes *blocks = nullptr;
     bool ended = false;  // the file ended before the decoder was done with it
     JDIMENSION endedInRow = 0; // the row of blocks being read then
     bool cutOff = false; // and the picture lacked data for it
@@ -297,7 +297,7 @@ int JpegEighths(QSize size, QSize target)
     return eighths;
 }
 
-DecodedPicture ReadJpeg(FileBlocks &blocks, QSize wanted)
+DecodedPicture ReadJpeg(PictureBytes &blocks, QSize wanted)
 {
     JpegRead read(blocks, wanted);
     read.info.err = jpeg_std_error(&read.errors);
