@@ -43,7 +43,7 @@ export SURABE_QT_WINDOWS
 # reader): they come from the native build, which runs on this machine.
 cmake --preset default >/dev/null
 host_programs=(make_default_picture make_icons)
-[[ $testing == OFF ]] || host_programs+=(solve_board)
+[[ $testing == OFF ]] || host_programs+=(solve_board silent_mount send_close)
 cmake --build --preset default --parallel "$(nproc)" --target "${host_programs[@]}"
 
 # A build made against another Qt keeps that Qt's packages in its cache: it is made anew.

@@ -2,8 +2,9 @@
 # The window system's close (WM_DELETE_WINDOW, what a close button sends) while a new game reads
 # its picture from a mount that never answers, as a share whose server is gone: the program ends
 # at once, whether the close comes before the progress window shows or while it stands over the
-# board. Made in a private mount namespace; skipped (77) where the system allows none.
-# Usage: close_during_read.sh SURABE SILENT_MOUNT SEND_CLOSE
+# board. Made in a private mount namespace; skipped (77) where the system allows none. The same
+# on Windows: the close Wine's window gets from the window system is the one a player's gets.
+# Usage: close_during_read.sh SURABE SILENT_MOUNT SEND_CLOSE [RUNNER...]   e.g. … surabe.exe … wine
 set -euo pipefail
 if [ -z "${SURABE_CLOSE_NAMESPACE:-}" ]; then
     unshare --map-root-user --mount true 2>/dev/null || { echo "no private mount namespace here: skipped"; exit 77; }
@@ -12,6 +13,8 @@ fi
 SURABE=$(readlink -f "$1")
 silent_mount=$(readlink -f "$2")
 send_close=$(readlink -f "$3")
+shift 3
+runner=("$@")
 source "$(dirname "$0")/xsession.sh"
 # A thread that waits on the mount never stops for a leak check: this test looks for a program
 # that ends, the others for leaks.
@@ -24,10 +27,13 @@ holder_pid=$holder_PID
 # once its holder has gone; then the folder.
 finish() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ ${#runner[@]} -eq 0 ] || wineserver -k 2>/dev/null || true
     kill "$holder_pid" 2>/dev/null || true
     umount -l "$work/silent" 2>/dev/null || true
     cleanup
 }
+# Wine's desktop stays on the display it was first made on: the game gets a Wine server of its own.
+[ ${#runner[@]} -eq 0 ] || wineserver -k 2>/dev/null || true
 trap finish EXIT
 if ! read -r _ <&"${holder[0]}"; then
     wait "$holder_pid" && status=0 || status=$?
@@ -50,7 +56,11 @@ pixels_of() {
 # with `progress`, once the progress window shows, which must then be what the screen shows.
 close_during_read() {
     local after=$1 progress=$2 window
-    start_game
+    if [ ${#runner[@]} -gt 0 ]; then
+        start_window sh -c 'cd "$1" && shift && exec "$@"' _ "$work" "${runner[@]}" "$SURABE"
+    else
+        start_game
+    fi
     keys alt+g s
     if [ -n "$progress" ]; then
         window=$(find_window '^画像の読み込み$')
