@@ -2,6 +2,8 @@
 // device that hands out its bytes in pieces, a deadline for reads that never end, and files to read.
 #pragma once
 
+#include "PictureFile.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QImage>
@@ -32,6 +34,19 @@ inline QString WriteTemporary(const QTemporaryDir &dir, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("cannot write the test picture");
     return path;
+}
+
+// The bytes written to a file and read as a picture.
+inline DecodedPicture DecodeBytes(const QByteArray &bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test picture");
+    file.close();
+    // Larger than any picture here: what is kept is the picture at its own size.
+    return ReadPictureFile(path, QSize(1024, 1024));
 }
 
 
