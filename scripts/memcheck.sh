@@ -11,7 +11,9 @@ export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 # reach a pixel (its plain code gives the very same pixels): the JPEGs are checked through that.
 export JSIMD_FORCENONE=1
 memcheck=(valgrind --error-exitcode=1 --leak-check=no --track-origins=yes --quiet)
-"${memcheck[@]}" "$build/tests/picture_test"
+for test in picture_test bitmap_test cache_test; do
+    "${memcheck[@]}" "$build/tests/$test"
+done
 "${memcheck[@]}" "$build/tests/photo_test"
 "${memcheck[@]}" "$build/tests/mainwindow_test" unreadablePictureGivesANumberedBoard solvedBoardShowsThePreviewPixelForPixel
 

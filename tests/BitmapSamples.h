@@ -1,16 +1,19 @@
 // Bitmaps of every kind whose pixels are known, for the picture tests: packed rows of every depth,
-// run-length streams whole or taking every short way across the picture, true colours with alpha.
+// run-length streams whole or taking every short way across the picture, true colours with alpha;
+// and bytes read as a picture file.
 #pragma once
 
 #include "BitmapFixtures.h"
 #include "PictureFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace surabe::fixtures {
 
@@ -170,6 +173,19 @@ inline Sample SampleBitmap(const QString &kind, int width, int height)
         sample.file = BitmapFile(width, height, quint16(bytesPerPixel * 8), kRgb, {}, pixels);
     }
     return sample;
+}
+
+// The bytes written to a file and read as a picture.
+inline DecodedPicture DecodeBytes(const QByteArray &bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test picture");
+    file.close();
+    // Larger than any picture here: what is kept is the picture at its own size.
+    return ReadPictureFile(path, QSize(1024, 1024));
 }
 
 } // namespace surabe::fixtures

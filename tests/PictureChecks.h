@@ -1,8 +1,7 @@
 // What the picture tests check reads against: the exact area average, patterns no format packs, a
 // device that hands out its bytes in pieces, a deadline for reads that never end, and files to read.
+// The fold alone is enough for it.
 #pragma once
-
-#include "PictureFile.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -35,20 +34,6 @@ inline QString WriteTemporary(const QTemporaryDir &dir, const QByteArray &bytes)
         qFatal("cannot write the test picture");
     return path;
 }
-
-// The bytes written to a file and read as a picture.
-inline DecodedPicture DecodeBytes(const QByteArray &bytes)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the test picture");
-    file.close();
-    // Larger than any picture here: what is kept is the picture at its own size.
-    return ReadPictureFile(path, QSize(1024, 1024));
-}
-
 
 // The exact area average of `image` at `target`, in floating point: each pixel weighed by the
 // share of the target pixel that it covers, its colour by its alpha too. Where nothing shows,
