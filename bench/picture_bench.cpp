@@ -572,7 +572,6 @@ int main(int argc, char *argv[])
     state.Level = 5;
     state.LeftMargin = state.TopMargin = 120;
     QAction *newGame = window.findChild<QAction *>(QStringLiteral("GAMES"));
-    const double idle = Memory::Resident();
 
     // New game to the board on screen. A first game reads the picture: one pixel of the file is
     // changed before each, as if it had been replaced by another picture (the game knows a
@@ -591,7 +590,9 @@ int main(int argc, char *argv[])
         state.BlockSize = surabe::Int16(picture.blockSize);
         for (int run = 0; run < kRuns; ++run)
             figures[p].floor = Best(figures[p].floor, ReadThrough(picture.path));
+        // The window at rest, what earlier pictures freed handed back first: the idle window.
         Memory::ResetPeak();
+        const double idle = Memory::Resident();
         for (int run = 0; run < kRuns; ++run) {
             QFile file(picture.path);
             if (!file.open(QIODevice::ReadWrite) || !file.seek(picture.changedAt + 4 * run) ||
