@@ -52,15 +52,43 @@ pixels_of() {
     tail -c +$(( $(big_endian_at "$dump" 0) + $(big_endian_at "$dump" 76) * 12 + 1 )) "$dump"
 }
 
-# Each round: a new game (Alt+G S), whose read never ends, then the close, `after` seconds on;
-# with `progress`, once the progress window shows, which must then be what the screen shows.
-close_during_read() {
-    local after=$1 progress=$2 window
+# The game in its folder, under the runner where there is one.
+start_surabe() {
     if [ ${#runner[@]} -gt 0 ]; then
         start_window sh -c 'cd "$1" && shift && exec "$@"' _ "$work" "${runner[@]}" "$SURABE"
     else
         start_game
     fi
+}
+
+# Sends the close and waits up to `most` tenths of a second for the program to end; `took` is
+# how many it needed.
+close_and_wait() {
+    local most=$1 what=$2
+    "$send_close" "$WID"
+    for ((took = 0; took <= most; took++)); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the close did not end the program ($what)"
+    wait "$app_pid" || fail "the program ended with $? on the close ($what)"
+    app_pid=""
+}
+
+# A close at rest, which every close during a read is held to, with three seconds to spare. (Wine
+# with no window manager waits some two seconds for each window it takes down, and the progress
+# window is one more.)
+start_surabe
+sleep 0.5
+close_and_wait 100 "at rest"
+at_rest=$took
+echo "closed at rest in $((at_rest * 100)) ms or less"
+
+# Each round: a new game (Alt+G S), whose read never ends, then the close, `after` seconds on;
+# with `progress`, once the progress window shows, which must then be what the screen shows.
+close_during_read() {
+    local after=$1 progress=$2 window
+    start_surabe
     keys alt+g s
     if [ -n "$progress" ]; then
         window=$(find_window '^画像の読み込み$')
@@ -70,16 +98,8 @@ close_during_read() {
         [ "$(pixels_of "$window" | od -An -v -tx4 -w4 | sort -u | wc -l)" -gt 2 ] || fail "the progress window is blank"
     fi
     sleep "$after"
-    "$send_close" "$WID"
-    # Ended within three seconds of the close, as at rest.
-    for _ in $(seq 30); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the close did not end the program (after ${after}s${progress:+, progress shown})"
-    wait "$app_pid" || fail "the program ended with $? on the close"
-    app_pid=""
-    echo "closed during the read: after ${after}s${progress:+, the progress window shown}"
+    close_and_wait $((at_rest + 30)) "after ${after}s${progress:+, progress shown}"
+    echo "closed during the read in $((took * 100)) ms or less: after ${after}s${progress:+, the progress window shown}"
 }
 close_during_read 0 ""
 close_during_read 0.3 yes
