@@ -5,23 +5,15 @@
 #include "BitmapHeader.h"
 #include "PictureBytes.h"
 #include "PictureMessages.h"
+#include "ReadBudgets.h"
 
 #include <QImageReader>
 
-#include <climits>
 #include <cstdlib>
 
 namespace surabe {
 
 namespace {
-
-// The budget of a picture read whole, in Qt's own unit, megabytes: no more than Qt itself allows.
-int BudgetInMegabytes()
-{
-    const int qtLimit = QImageReader::allocationLimit();
-    const int budget = int(kWholeReadBudget >> 20);
-    return qtLimit > 0 ? qMin(qtLimit, budget) : budget;
-}
 
 // An image of zeros whose memory is taken from the system only as the decoder writes to it: a
 // file that claims a large picture and brings no pixels costs nothing.
@@ -64,13 +56,6 @@ private:
 };
 
 } // namespace
-
-QString WhyTooLargeToReadWhole(qint64 width, qint64 height)
-{
-    const qint64 limitBytes = qint64(BudgetInMegabytes()) << 20;
-    const bool tooLarge = width > INT_MAX || height > INT_MAX || width > limitBytes / 4 / qMax<qint64>(height, 1);
-    return tooLarge ? messages::TooLarge(width, height) : QString();
-}
 
 DecodedPicture ReadForeignPicture(PictureBytes &blocks, QSize wanted)
 {

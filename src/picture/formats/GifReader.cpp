@@ -5,6 +5,7 @@
 #include "PictureBytes.h"
 #include "PictureMessages.h"
 #include "PictureRows.h"
+#include "ReadBudgets.h"
 
 #include <gif_lib.h>
 
@@ -55,14 +56,6 @@ std::vector<quint32> ColoursOf(const ColorMapObject *map, int transparent)
     return colours;
 }
 
-// Decoded pixels beyond which a picture is refused before its first row: as many as a large
-// photo has (128 megapixels), or a hundred a byte of the file. LZW codes may stand for some
-// 2,000 pixels a byte.
-bool TooManyToDecode(qint64 fileBytes, qint64 pixels)
-{
-    return double(pixels) > std::max(128.0 * (1 << 20), 100.0 * double(fileBytes));
-}
-
 // Reads the first picture's rows onto its screen; false where the file is broken or the read
 // was stopped.
 bool ReadRows(GifFileType *gif, GifRead &read, int &error)
@@ -100,7 +93,7 @@ bool ReadRows(GifFileType *gif, GifRead &read, int &error)
     }
     // Of a picture in rows, those below the screen are never decoded; of one in passes, all are.
     const qint64 decoded = width * (picture.Interlace ? height : std::clamp<qint64>(screenHeight - top, 0, height));
-    if (TooManyToDecode(read.blocks.Length(), decoded)) {
+    if (TooManyPixelsToDecode(read.blocks.Length(), double(decoded))) {
         read.rows.Refuse(messages::TooLarge(width, height));
         return true;
     }

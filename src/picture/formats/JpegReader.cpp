@@ -5,12 +5,12 @@
 #include "Orientation.h"
 #include "PictureMessages.h"
 #include "PictureRows.h"
+#include "ReadBudgets.h"
 
 #include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <vector>
@@ -57,25 +57,9 @@ JpegRead &ReadOf(j_common_ptr info)
     std::longjmp(read.failed, 1);
 }
 
-// A file whose picture comes in several scans (progressive, or sequential with its components
-// in scans of their own) is held whole, as its coefficients, and each scan is a pass over its
-// blocks: nothing but these limits bounds their number. Encoders write about ten.
-constexpr int kMostScans = 100;
-
 double BlocksOf(const jpeg_component_info &component)
 {
     return double(component.width_in_blocks) * double(component.height_in_blocks);
-}
-
-// The blocks the decoder may pass over, all scans together, for a file of `bytes`. Huffman-coded
-// data costs bits for every run of blocks and says when it is missing: a picture of some 150
-// megapixels in one colour, or 32 blocks a byte of its file. Arithmetic-coded data may stop long
-// before its picture does, the decoder reading on as zeros, a pass of real work over every block
-// of every scan, while its encoder leaves out the zeros a picture in one colour ends with: one
-// million blocks (some 40 megapixels in colour), or 16 a byte.
-double MostBlocks(const jpeg_decompress_struct &info, qint64 bytes)
-{
-    return info.arith_code ? std::max(1.0e6, 16.0 * double(bytes)) : std::max(16.0e6, 32.0 * double(bytes));
 }
 
 double PictureBlocks(const jpeg_decompress_struct &info)
@@ -102,14 +86,14 @@ void WatchScans(j_common_ptr common)
         read.scanBlocks += BlocksOf(*info.cur_comp_info[i]);
     }
     // A sequential file brings each component in one scan.
-    if (read.scan > kMostScans || (!info.progressive_mode && read.scan > info.num_components)) {
+    if (read.scan > kMostJpegScans || (!info.progressive_mode && read.scan > info.num_components)) {
         read.tooManyScans = true;
         Fail(common);
     }
     // Arithmetic-coded data reads on as zeros where it is missing: a picture far too large for
     // its file is refused before its first scan costs anything, its coefficients' memory too
     // where it has several scans.
-    const double most = MostBlocks(info, read.blocks->Length());
+    const double most = MostJpegBlocks(info.arith_code, read.blocks->Length());
     if (read.scanBlocks > most || (info.arith_code && read.scan == 1 && PictureBlocks(info) > most)) {
         read.cutOff = true;
         Fail(common);

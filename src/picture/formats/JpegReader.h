@@ -18,10 +18,6 @@ bool LooksLikeJpeg(QByteArrayView start);
 // times the board's size; those rows are folded one at a time.
 DecodedPicture ReadJpeg(PictureBytes &blocks, QSize wanted);
 
-// What the decoder may take at most: enough for the coefficients of a progressive photo of
-// some 90 megapixels, which it holds whole before its first row.
-inline constexpr long kJpegMemoryBudget = 256L << 20;
-
 // The scale, in eighths, at which a picture of `size` is decoded for `target`.
 int JpegEighths(QSize size, QSize target);
 

@@ -6,11 +6,11 @@
 #include "PictureMessages.h"
 #include "PictureRows.h"
 #include "PngSamples.h"
+#include "ReadBudgets.h"
 
 #include <png.h>
 
 #include <cmath>
-#include <algorithm>
 #include <csetjmp>
 #include <optional>
 #include <vector>
@@ -105,17 +105,14 @@ std::vector<quint16> TransparentOf(png_structp png, png_infop info, int colourTy
 
 // A row of zeros packs a thousand to one: a file of a megabyte may hold a gigabyte of rows,
 // seconds of inflating whatever is done with them, and a few bytes repeated billions of pixels
-// to be made one by one. A picture is refused at once where its rows hold more than a hundred
-// times its file's bytes beyond what a large photo holds (256 MB), or its pixels more than a
-// hundred a byte beyond 128 megapixels; an interlaced one, whose pixels are placed one by one at
-// four times the cost, fifty a byte beyond 64 megapixels.
+// to be made one by one. A picture whose rows or pixels are far more than its file can carry is
+// refused at once.
 bool TooMuchToInflate(qint64 fileBytes, png_uint_32 width, png_uint_32 height, const PngSamples &samples, bool interlaced)
 {
-    const double bytes = double(fileBytes);
     const double rows = double(height) * double(1 + samples.RowBytes(width));
     const double pixels = double(width) * double(height);
-    const double mostPixels = interlaced ? std::max(64.0 * (1 << 20), 50.0 * bytes) : std::max(128.0 * (1 << 20), 100.0 * bytes);
-    return rows > std::max(256.0 * (1 << 20), 100.0 * bytes) || pixels > mostPixels;
+    return TooManyBytesToInflate(fileBytes, rows) ||
+           TooManyPixelsToDecode(fileBytes, pixels, interlaced ? PixelPlacing::OverPasses : PixelPlacing::InRows);
 }
 
 // Reads the picture into `read`; false where libpng found the file broken. No object with a

@@ -2,10 +2,10 @@
 #include "WebpReader.h"
 
 #include "PictureBytes.h"
-#include "ForeignPicture.h"
 #include "Orientation.h"
 #include "PictureMessages.h"
 #include "PictureRows.h"
+#include "ReadBudgets.h"
 
 #include <QByteArray>
 
