@@ -1,7 +1,6 @@
 // The program's own bitmap reader, fed the file's bytes in one pass: every pixel it makes is set by construction.
 #include "BitmapReader.h"
 
-#include "BgrRows.h"
 #include "PictureBytes.h"
 #include "PictureMessages.h"
 
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 
 namespace surabe {
@@ -28,11 +28,14 @@ quint64 ChannelOf(quint32 pixel, quint32 mask)
 
 } // namespace
 
-BitmapReader::BitmapReader(QSize wanted, qint64 fileLength) : wanted_(wanted), fileLength_(fileLength) {}
+BitmapReader::BitmapReader(QSize wanted, qint64 fileLength, ReadWatch *watch)
+    : fileLength_(fileLength), rows_(wanted, watch)
+{
+}
 
 void BitmapReader::Refuse(const QString &problem)
 {
-    problem_ = problem;
+    rows_.Refuse(problem);
     stage_ = Stage::Done;
 }
 
@@ -47,27 +50,30 @@ void BitmapReader::ReadHeader(QByteArrayView start)
     const bool runLength = header_.coding != BitmapHeader::Coding::Plain;
     if (runLength && fileLength_ <= header_.pixelOffset)
         return Refuse(messages::CutOff());
-    const QSize target(int(qMin<qint64>(wanted_.width(), header_.width)),
-                       int(qMin<qint64>(wanted_.height(), header_.height)));
-    const bool alpha = header_.masks[3] != 0;
-    fold_ = AreaAverage(header_.width, header_.height, target, !header_.topDown,
-                        alpha ? Weighting::ByAlphaUnlessNone : Weighting::Plain);
-    if (!fold_.Made())
-        return Refuse(messages::TooLarge(target.width(), target.height()));
-    if (header_.bitsPerPixel <= 8) {
-        auto palette = std::make_shared<Palette>();
-        const QList<QRgb> table = CompletedColourTable(header_.colours, 256);
-        for (int i = 0; i < 256; ++i)
-            (*palette)[i] = OfRgb(table[i] | 0xff000000u);
-        palette_ = std::move(palette);
-    }
     masks_ = header_.masks;
-    paddedRow_ = (header_.width * header_.bitsPerPixel + 31) / 32 * 4;
-    pixelBytes_ = (header_.width * header_.bitsPerPixel + 7) / 8;
-    plainBgr_ = header_.bitsPerPixel == 24 ||
-                (header_.bitsPerPixel == 32 && masks_ == std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0});
-    if (plainBgr_ && !runLength)
-        bgrRows_.emplace(fold_, header_.width, header_.bitsPerPixel / 8);
+    const int bits = header_.bitsPerPixel;
+    RowBytes bytes = RowBytes::Bgr;
+    if (bits <= 8) {
+        const QList<QRgb> table = CompletedColourTable(header_.colours, 256);
+        for (size_t i = 0; i < palette_.size(); ++i)
+            palette_[i] = {uchar(qBlue(table[qsizetype(i)])), uchar(qGreen(table[qsizetype(i)])), uchar(qRed(table[qsizetype(i)]))};
+    } else if (bits == 24) {
+        asTheyStand_ = true;
+    } else {
+        // Pixels of 16 or 32 bits are made blue, green, red and alpha; those already so (nearly
+        // every 32-bit bitmap) are taken as they stand.
+        bytes = masks_[3] ? RowBytes::BgraUnlessNone : RowBytes::Bgrx;
+        madeBytes_ = 4;
+        asTheyStand_ = bits == 32 && masks_[0] == 0xff0000 && masks_[1] == 0xff00 && masks_[2] == 0xff &&
+                       (masks_[3] == 0 || masks_[3] == 0xff000000u);
+    }
+    const QSize size(int(qMin<qint64>(header_.width, INT_MAX)), int(qMin<qint64>(header_.height, INT_MAX)));
+    if (!rows_.Start({size, header_.width, header_.height, bytes, {}, !header_.topDown})) {
+        stage_ = Stage::Done;
+        return;
+    }
+    paddedRow_ = (header_.width * bits + 31) / 32 * 4;
+    pixelBytes_ = (header_.width * bits + 7) / 8;
     stage_ = Stage::Skip;
 }
 
@@ -93,52 +99,66 @@ void BitmapReader::Feed(QByteArrayView piece)
     }
 }
 
-QString BitmapReader::Finish(QImage &picture)
+DecodedPicture BitmapReader::Finish(PictureBytes &blocks, qsizetype usedOfLast)
 {
+    bool cutOff = false;
     if (stage_ == Stage::Header)
         Refuse(messages::NotABitmap()); // an empty file
     else if (stage_ == Stage::RunLength)
         EndPicture();
     else if (stage_ != Stage::Done)
-        Refuse(messages::CutOff());
-    picture = problem_.isEmpty() ? fold_.Result() : QImage();
-    return problem_;
+        cutOff = true;
+    return rows_.Finish(blocks, !rows_.Refused(), usedOfLast, cutOff);
 }
 
-void BitmapReader::FoldPixels(const uchar *bytes, qint64 count)
+// Pixels made a piece at a time, `makePixel(i, out)` writing pixel i, and handed to the rows:
+// a plain row's pieces, or a run-length stream's literal pixels.
+template <typename MakePixel>
+void BitmapReader::AddMade(qint64 count, MakePixel makePixel)
 {
-    auto fold = [&](qint64 stride, auto pixelAt) { fold_.Add(count, [&](qint64 i) { return pixelAt(bytes + i * stride); }); };
-    if (plainBgr_) { // nearly every bitmap
-        const qint64 stride = header_.bitsPerPixel / 8;
-        fold_.Add(count, BgrSums(bytes, stride, 1), BgrPixel(bytes, stride, 1));
-    } else if (header_.bitsPerPixel == 8) {
-        const Palette &palette = *palette_;
-        fold(1, [&palette](const uchar *in) { return palette[*in]; });
-    } else {
-        const bool sixteen = header_.bitsPerPixel == 16;
-        const quint32 alphaMask = masks_[3];
-        fold(header_.bitsPerPixel / 8, [&](const uchar *in) {
-            const quint32 value = sixteen ? qFromLittleEndian<quint16>(in) : qFromLittleEndian<quint32>(in);
-            return Channels{{ChannelOf(value, masks_[0]), ChannelOf(value, masks_[1]), ChannelOf(value, masks_[2]),
-                             alphaMask ? ChannelOf(value, alphaMask) : 255}};
-        });
+    const qint64 perPiece = qint64(made_.size()) / madeBytes_;
+    for (qint64 done = 0; done < count;) {
+        const qint64 n = qMin(perPiece, count - done);
+        for (qint64 i = 0; i < n; ++i)
+            makePixel(done + i, made_.data() + i * madeBytes_);
+        if (stage_ == Stage::Plain)
+            rows_.AddRowPiece(made_.data(), n);
+        else
+            rows_.AddPixels(made_.data(), n);
+        done += n;
     }
+}
+
+void BitmapReader::AddPixels(const uchar *bytes, qint64 count)
+{
+    if (asTheyStand_) // nearly every bitmap
+        return stage_ == Stage::Plain ? rows_.AddRowPiece(bytes, count) : rows_.AddPixels(bytes, count);
+    if (header_.bitsPerPixel == 8)
+        return AddMade(count, [&](qint64 i, uchar *out) { std::memcpy(out, palette_[bytes[i]].data(), 3); });
+    const bool sixteen = header_.bitsPerPixel == 16;
+    const qint64 stride = header_.bitsPerPixel / 8;
+    AddMade(count, [&](qint64 i, uchar *out) {
+        const uchar *in = bytes + i * stride;
+        const quint32 value = sixteen ? qFromLittleEndian<quint16>(in) : qFromLittleEndian<quint32>(in);
+        out[0] = uchar(ChannelOf(value, masks_[2]));
+        out[1] = uchar(ChannelOf(value, masks_[1]));
+        out[2] = uchar(ChannelOf(value, masks_[0]));
+        out[3] = masks_[3] ? uchar(ChannelOf(value, masks_[3])) : 255;
+    });
 }
 
 // 1- and 4-bit pixels, `count` of them from pixel `firstPixel` of the row; `bytes` starts at the
 // byte that holds pixel `firstPixel`.
-void BitmapReader::FoldIndexes(const uchar *bytes, qint64 firstPixel, qint64 count)
+void BitmapReader::AddIndexes(const uchar *bytes, qint64 firstPixel, qint64 count)
 {
     const int bits = header_.bitsPerPixel;
-    const Palette &palette = *palette_;
     const qint64 firstByte = (firstPixel * bits) / 8; // of the row, where `bytes` starts
-    auto pixelAt = [&](qint64 i) {
+    AddMade(count, [&](qint64 i, uchar *out) {
         const qint64 x = firstPixel + i;
         // Pixel x lies in byte x·bits/8 of the row; a byte's first pixel in its highest bits.
         const int shift = int(8 - bits - (x * bits) % 8);
-        return palette[(bytes[(x * bits) / 8 - firstByte] >> shift) & ((1 << bits) - 1)];
-    };
-    fold_.Add(count, pixelAt);
+        std::memcpy(out, palette_[(bytes[(x * bits) / 8 - firstByte] >> shift) & ((1 << bits) - 1)].data(), 3);
+    });
 }
 
 qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
@@ -148,16 +168,13 @@ qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
         paddingLeft_ -= taken;
         return taken;
     }
-    if (rowBytesRead_ == 0)
-        summingRow_ = bgrRows_ && bgrRows_->SumsNextRow();
     qsizetype taken = 0;
-    if (summingRow_) {
-        taken = qsizetype(qMin<qint64>(size, pixelBytes_ - rowBytesRead_));
-        bgrRows_->AddToSums(rowBytesRead_, bytes, taken);
-    } else if (header_.bitsPerPixel < 8) {
+    if (header_.bitsPerPixel < 8) {
         taken = qsizetype(qMin<qint64>(size, pixelBytes_ - rowBytesRead_));
         const int perByte = 8 / header_.bitsPerPixel;
-        FoldIndexes(bytes, rowBytesRead_ * perByte, taken * perByte);
+        const qint64 firstPixel = rowBytesRead_ * perByte;
+        // The last byte's unused bits are no pixels.
+        AddIndexes(bytes, firstPixel, qMin<qint64>(taken * perByte, header_.width - firstPixel));
     } else {
         const int pixelSize = header_.bitsPerPixel / 8;
         if (carried_ > 0 || size < pixelSize) { // a pixel cut in two by the end of a piece
@@ -165,23 +182,19 @@ qsizetype BitmapReader::FeedPlain(const uchar *bytes, qsizetype size)
             std::memcpy(carry_.data() + carried_, bytes, size_t(taken));
             carried_ += int(taken);
             if (carried_ == pixelSize) {
-                FoldPixels(carry_.data(), 1);
+                AddPixels(carry_.data(), 1);
                 carried_ = 0;
             }
         } else {
             const qint64 pixels = qMin<qint64>(size / pixelSize, (pixelBytes_ - rowBytesRead_) / pixelSize);
-            FoldPixels(bytes, pixels);
+            AddPixels(bytes, pixels);
             taken = qsizetype(pixels * pixelSize);
         }
     }
     rowBytesRead_ += taken;
-    if (rowBytesRead_ == pixelBytes_) {
+    if (rowBytesRead_ == pixelBytes_) { // the row's last pixel ended the row
         rowBytesRead_ = 0;
-        if (summingRow_)
-            bgrRows_->EndSummedRow();
-        else
-            fold_.FinishRow(Channels());
-        if (fold_.Complete())
+        if (rows_.Complete())
             stage_ = Stage::Done; // the last row's padding carries nothing either
         else
             paddingLeft_ = paddedRow_ - pixelBytes_;
@@ -196,9 +209,9 @@ qsizetype BitmapReader::FeedRunLength(const uchar *bytes, qsizetype size)
         const qsizetype taken = qsizetype(qMin<qint64>(size, literalBytes_));
         const qint64 pixels = qMin<qint64>(fourBits ? 2 * qint64(taken) : taken, literalPixels_);
         if (fourBits) {
-            FoldIndexes(bytes, 0, pixels);
+            AddIndexes(bytes, 0, pixels);
         } else {
-            FoldPixels(bytes, pixels);
+            AddPixels(bytes, pixels);
         }
         x_ += pixels;
         literalPixels_ -= pixels;
@@ -228,12 +241,13 @@ void BitmapReader::Command(uchar count, uchar value)
 {
     if (count > 0) { // `count` pixels of one index, or of two taking turns
         const bool fourBits = header_.coding == BitmapHeader::Coding::RunLength4;
-        const Channels first = (*palette_)[fourBits ? value >> 4 : value];
-        const Channels second = (*palette_)[fourBits ? value & 0x0f : value];
+        const Bgr &first = palette_[fourBits ? value >> 4 : value];
+        const Bgr &second = palette_[fourBits ? value & 0x0f : value];
         x_ += count;
-        if (first.c == second.c)
-            return fold_.AddRun(count, first);
-        fold_.AddAlternatingRun(count, first, second);
+        if (first == second)
+            return rows_.AddRun(count, first.data());
+        const std::array<uchar, 6> pair{first[0], first[1], first[2], second[0], second[1], second[2]};
+        rows_.AddPattern(count, pair.data(), 2);
     } else if (value == 0) {
         EndRow();
     } else if (value == 1) {
@@ -251,15 +265,15 @@ void BitmapReader::Command(uchar count, uchar value)
 
 void BitmapReader::Fill(qint64 count)
 {
-    fold_.AddRun(count, Unreached());
+    rows_.AddRun(count, Unreached());
     x_ += count;
 }
 
 void BitmapReader::EndRow()
 {
-    fold_.FinishRow(Unreached());
+    rows_.EndRow(Unreached());
     x_ = 0;
-    if (fold_.Complete())
+    if (rows_.Complete())
         stage_ = Stage::Done;
 }
 
@@ -269,8 +283,8 @@ void BitmapReader::Jump(uchar right, uchar up)
         return Fill(right);
     const qint64 column = x_ + right;
     EndRow();
-    fold_.AddRows(up - 1, Unreached());
-    if (fold_.Complete())
+    rows_.AddRows(up - 1, Unreached());
+    if (rows_.Complete())
         stage_ = Stage::Done;
     else
         Fill(column);
@@ -278,9 +292,9 @@ void BitmapReader::Jump(uchar right, uchar up)
 
 void BitmapReader::EndPicture()
 {
-    if (!fold_.Complete()) {
-        fold_.FinishRow(Unreached());
-        fold_.AddRows(header_.height, Unreached());
+    if (!rows_.Complete()) {
+        rows_.EndRow(Unreached());
+        rows_.AddRows(header_.height, Unreached());
     }
     stage_ = Stage::Done;
 }
@@ -292,20 +306,17 @@ bool LooksLikeBitmapFile(QByteArrayView start)
 
 DecodedPicture ReadBitmap(PictureBytes &blocks, QSize wanted)
 {
-    BitmapReader reader(wanted, blocks.Length());
+    BitmapReader reader(wanted, blocks.Length(), blocks.Watch());
+    qsizetype usedOfLast = 0;
     for (QByteArrayView bytes = blocks.Current(); !bytes.isEmpty(); bytes = blocks.Next()) {
         const qint64 blockStart = reader.Taken();
         reader.Feed(bytes);
-        if (reader.Done()) { // of the block where the picture ends, only what it used counts
-            blocks.Finish(qsizetype(reader.Taken() - blockStart));
+        // Of the block where the picture ends, only what it used counts.
+        usedOfLast = qsizetype(reader.Taken() - blockStart);
+        if (reader.Done())
             break;
-        }
     }
-    if (blocks.Failed())
-        return {QImage(), messages::CannotRead()};
-    QImage picture;
-    const QString problem = reader.Finish(picture);
-    return {picture, problem};
+    return reader.Finish(blocks, usedOfLast);
 }
 
 } // namespace surabe

@@ -1,19 +1,14 @@
 // The program's own bitmap reader, fed the file's bytes in one pass: every pixel it makes is set by construction.
 #pragma once
 
-#include "AreaAverage.h"
-#include "BgrRows.h"
 #include "BitmapHeader.h"
 #include "DecodedPicture.h"
+#include "PictureRows.h"
 
 #include <QByteArrayView>
-#include <QImage>
 #include <QString>
 
 #include <array>
-#include <memory>
-#include <optional>
-#include <vector>
 
 namespace surabe {
 
@@ -27,9 +22,10 @@ bool LooksLikeBitmapFile(QByteArrayView start);
 // as they come.
 DecodedPicture ReadBitmap(PictureBytes &blocks, QSize wanted);
 
-// Reads a bitmap from its first byte on, as the bytes come, and folds each row as it arrives
-// into a picture of the wanted size, or of the bitmap's own where that is smaller. The full-size
-// picture is never held: what the reader keeps grows with the wanted size, not with the file.
+// Reads a bitmap from its first byte on, as the bytes come, and hands its rows as they arrive
+// to the fold of the picture at the wanted size, or at the bitmap's own where that is smaller.
+// The full-size picture is never held: what the reader keeps grows with the wanted size, not
+// with the file.
 // - Plain rows: every row must be in the file, but for the last row's padding, which carries
 //   nothing; a file that ends earlier is refused as cut off.
 // - Run-length rows: what the stream never reaches (it may end, or jump past pixels) is
@@ -39,7 +35,7 @@ DecodedPicture ReadBitmap(PictureBytes &blocks, QSize wanted);
 //   is shown opaque.
 class BitmapReader {
 public:
-    BitmapReader(QSize wanted, qint64 fileLength);
+    BitmapReader(QSize wanted, qint64 fileLength, ReadWatch *watch);
 
     // The file's next bytes. The first piece holds the file's first kLongestBitmapHeader bytes,
     // or the whole file when it is shorter.
@@ -48,47 +44,48 @@ public:
     bool Done() const { return stage_ == Stage::Done; }
     // How many of the file's bytes it has taken.
     qint64 Taken() const { return at_; }
-    // The file ended, or no more bytes were wanted: the picture, and why there is none or an
-    // empty string.
-    QString Finish(QImage &picture);
+    // The file ended, or no more bytes were wanted: the picture, or why there is none.
+    DecodedPicture Finish(PictureBytes &blocks, qsizetype usedOfLast);
 
 private:
     enum class Stage { Header, Skip, Plain, RunLength, Done };
     enum class Run { Command, Jump, Literal, LiteralPadding };
-    using Palette = std::array<Channels, 256>;
+    // A palette entry, as the rows take it: blue, green, red.
+    using Bgr = std::array<uchar, 3>;
+    using Palette = std::array<Bgr, 256>;
 
     void ReadHeader(QByteArrayView start);
     qsizetype FeedPlain(const uchar *bytes, qsizetype size);
     qsizetype FeedRunLength(const uchar *bytes, qsizetype size);
-    void FoldPixels(const uchar *bytes, qint64 count);
-    void FoldIndexes(const uchar *bytes, qint64 firstPixel, qint64 count);
+    void AddPixels(const uchar *bytes, qint64 count);
+    void AddIndexes(const uchar *bytes, qint64 firstPixel, qint64 count);
+    template <typename MakePixel>
+    void AddMade(qint64 count, MakePixel makePixel);
     void Command(uchar count, uchar value);
     void Jump(uchar right, uchar up);
     void Fill(qint64 count);
     void EndRow();
     void EndPicture();
     void Refuse(const QString &problem);
-    Channels Unreached() const { return (*palette_)[0]; }
+    const uchar *Unreached() const { return palette_[0].data(); }
 
-    QSize wanted_;
     qint64 fileLength_ = 0;
     qint64 at_ = 0; // the file offset of the next byte
     Stage stage_ = Stage::Header;
-    QString problem_;
+    PictureRows rows_;
     BitmapHeader header_;
-    std::shared_ptr<const Palette> palette_;
+    Palette palette_{};
     std::array<quint32, 4> masks_{};
-    AreaAverage fold_;
+    // Pixels handed to the rows as they stand, or made first (from palette indexes, from masks).
+    bool asTheyStand_ = false;
+    int madeBytes_ = 3;
+    std::array<uchar, 4096> made_{};
 
     // Plain rows: their pixels' bytes, padded to four; the pixel bytes of the row read so far,
     // the padding still to pass, and the bytes of a pixel that the last piece cut in two.
     qint64 paddedRow_ = 0, pixelBytes_ = 0, rowBytesRead_ = 0, paddingLeft_ = 0;
     std::array<uchar, 4> carry_{};
     int carried_ = 0;
-    // Plain blue-green-red rows, summed where they fall inside one target row.
-    bool plainBgr_ = false;
-    std::optional<BgrRowFold> bgrRows_;
-    bool summingRow_ = false;
 
     // Run-length rows: the command being read, the column (which may lie past the row's end)
     // and what is left of a literal run.

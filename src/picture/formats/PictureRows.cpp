@@ -1,4 +1,4 @@
-// What every photo format's reader hands its rows to: they are folded to the board's size, and the read ends the one way.
+// What every format's reader hands its rows to: they are folded to the board's size, and the read ends the one way.
 #include "PictureRows.h"
 
 #include "PictureBytes.h"
@@ -13,7 +13,7 @@ void PictureRows::TakeShape(const RowsShape &shape)
 {
     size_ = shape.size;
     width_ = shape.width;
-    alpha_ = shape.bytes == RowBytes::Bgra;
+    alpha_ = shape.bytes == RowBytes::Bgra || shape.bytes == RowBytes::BgraUnlessNone;
     bytesPerPixel_ = shape.bytes == RowBytes::Bgr ? 3 : 4;
     // The colours are made sRGB as the rows come, before they are averaged, so that the board is
     // the average of the colours shown. (Made sRGB at the board's size it would cost less, some
@@ -27,8 +27,10 @@ bool PictureRows::Start(const RowsShape &shape)
 {
     TakeShape(shape);
     const QSize target = Target(shape.size);
-    fold_ = AreaAverage(shape.width, shape.height, target, false, alpha_ ? Weighting::ByAlpha : Weighting::Plain,
-                        shape.extent);
+    const Weighting weighting = shape.bytes == RowBytes::Bgra             ? Weighting::ByAlpha
+                                : shape.bytes == RowBytes::BgraUnlessNone ? Weighting::ByAlphaUnlessNone
+                                                                          : Weighting::Plain;
+    fold_ = AreaAverage(shape.width, shape.height, target, shape.bottomUp, weighting, shape.extent);
     if (!fold_.Made()) {
         Refuse(messages::TooLarge(shape.size.width(), shape.size.height()));
         return false;
@@ -93,6 +95,8 @@ void PictureRows::AddPattern(qint64 count, const uchar *pixels, int period)
     if (opaqueRows_)
         opaqueRows_->Flush();
     pixels = Converted(pixels, period);
+    if (period == 2) // its cost does not grow with the run
+        return fold_.AddAlternatingRun(count, ChannelsOf(pixels), ChannelsOf(pixels + bytesPerPixel_));
     // The sums of pixels i to i + n - 1 from the sums of the pattern's first pixels.
     std::array<Channels, 9> before{};
     for (int k = 0; k < period && k < 8; ++k) {
@@ -117,10 +121,42 @@ void PictureRows::AddPattern(qint64 count, const uchar *pixels, int period)
         [this, pixels, period](qint64 i) { return ChannelsOf(pixels + (i % period) * bytesPerPixel_); });
 }
 
-void PictureRows::EndRow()
+void PictureRows::EndRow(const uchar *fill)
 {
+    if (opaqueRows_)
+        opaqueRows_->Flush();
     CountRow();
-    fold_.FinishRow(Channels());
+    fold_.FinishRow(FillOf(fill));
+}
+
+void PictureRows::AddRows(qint64 count, const uchar *pixel)
+{
+    if (opaqueRows_)
+        opaqueRows_->Flush();
+    if (watch_)
+        watch_->rowsMade.fetch_add(count, std::memory_order_relaxed);
+    fold_.AddRows(count, FillOf(pixel));
+}
+
+void PictureRows::AddRowPiece(const uchar *pixels, qint64 count)
+{
+    // Opaque rows are summed byte by byte as they come, where the rows to sum lie inside one
+    // target row: what nearly every bitmap costs.
+    if (pieceColumn_ == 0)
+        summingRow_ = opaqueRows_ && !colours_.ConvertsRows() && opaqueRows_->SumsNextRow();
+    count = qMin(count, width_ - pieceColumn_);
+    if (summingRow_)
+        opaqueRows_->AddToSums(pieceColumn_ * bytesPerPixel_, pixels, qsizetype(count * bytesPerPixel_));
+    else
+        AddPixels(pixels, count);
+    pieceColumn_ += count;
+    if (pieceColumn_ < width_)
+        return;
+    pieceColumn_ = 0;
+    if (!summingRow_)
+        return EndRow();
+    CountRow();
+    opaqueRows_->EndSummedRow();
 }
 
 bool PictureRows::StartPasses(const RowsShape &shape)

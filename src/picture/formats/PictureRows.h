@@ -1,4 +1,4 @@
-// What every photo format's reader hands its rows to: they are folded to the board's size, and the read ends the one way.
+// What every format's reader hands its rows to: they are folded to the board's size, and the read ends the one way.
 #pragma once
 
 #include "AreaAverage.h"
@@ -20,16 +20,19 @@ class PictureBytes;
 struct ReadWatch;
 
 // A row's bytes: blue, green and red a pixel; the same and a fourth byte that is no alpha;
-// or blue, green, red and alpha.
-enum class RowBytes { Bgr, Bgrx, Bgra };
+// blue, green, red and alpha; or the same where alpha 0 in every pixel means no alpha at all,
+// as some programs write 32-bit bitmaps.
+enum class RowBytes { Bgr, Bgrx, Bgra, BgraUnlessNone };
 
 // The rows a decoder makes of a picture stored `size` large: `width` × `height` of them, which
 // a decoder working at a reduced scale makes fewer, the picture's edge then given by `extent`.
+// `bottomUp`: the first row to come is the picture's bottom row.
 struct RowsShape {
     QSize size;
     qint64 width = 0, height = 0;
     RowBytes bytes = RowBytes::Bgr;
     Extent extent;
+    bool bottomUp = false;
 };
 
 // A format's reader says what its file tells of the picture (its orientation, its colours),
@@ -58,7 +61,15 @@ public:
     void AddPixels(const uchar *pixels, qint64 count);
     void AddRun(qint64 count, const uchar *pixel);
     void AddPattern(qint64 count, const uchar *pixels, int period);
-    void EndRow();
+    // The row's end, the pixels it still lacks of the colour of `fill` (none: transparent black).
+    void EndRow(const uchar *fill = nullptr);
+    // `count` whole rows of the colour of `pixel`, after a finished row.
+    void AddRows(qint64 count, const uchar *pixel);
+    // A row that comes whole but in pieces, as a file's blocks cut it: its pixels from the first
+    // on, whole pixels each piece; the row ends with its last pixel, pixels past it are dropped.
+    void AddRowPiece(const uchar *pixels, qint64 count);
+    // Whether every row is in.
+    bool Complete() const { return fold_.Complete(); }
 
     // For a picture whose rows come in passes over it, each pass a few of its rows and columns
     // (an interlaced PNG): started so, then the pieces of a pass's row y, its pixels from column
@@ -88,12 +99,15 @@ private:
     AreaAverage fold_;
     std::optional<ScatterFold> passes_;
     std::optional<BgrRowFold> opaqueRows_;
+    qint64 pieceColumn_ = 0; // where the next piece of a row in pieces starts
+    bool summingRow_ = false;
     std::vector<uchar> converted_; // a row made sRGB
     void CountRow();
     // What every start takes from the rows' shape, and the colours made ready for them.
     void TakeShape(const RowsShape &shape);
     // The pixels made sRGB where the picture's colours are not.
     const uchar *Converted(const uchar *pixels, qint64 count);
+    Channels FillOf(const uchar *pixel) { return pixel ? ChannelsOf(Converted(pixel, 1)) : Channels(); }
     Channels ChannelsOf(const uchar *pixel) const
     {
         return {{pixel[2], pixel[1], pixel[0], bytesPerPixel_ == 4 && alpha_ ? pixel[3] : 255u}};
