@@ -37,7 +37,7 @@ std::optional<BoardPictureCache::Read> NextPictureRead::Take(const QString &path
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (pending.SoFar() || watch->stop)
+        if (watch->stop)
             loop.quit();
     });
     poll.start();

@@ -92,7 +92,8 @@ bool ReadRows(GifFileType *gif, GifRead &read, int &error)
         return true;
     }
     // Of a picture in rows, those below the screen are never decoded; of one in passes, all are.
-    const qint64 decoded = width * (picture.Interlace ? height : std::clamp<qint64>(screenHeight - top, 0, height));
+    const qint64 pictureRows = std::clamp<qint64>(screenHeight - top, 0, height); // of a picture in rows
+    const qint64 decoded = width * (picture.Interlace ? height : pictureRows);
     if (TooManyPixelsToDecode(read.blocks.Length(), double(decoded))) {
         read.rows.Refuse(messages::TooLarge(width, height));
         return true;
@@ -117,13 +118,12 @@ bool ReadRows(GifFileType *gif, GifRead &read, int &error)
     auto decodeRow = [&]() {
         if (DGifGetLine(gif, indices.data(), int(width)) == GIF_ERROR)
             return error = gif->Error, false;
-        const GifPixelType *first = indices.data(); // the picture starts on the screen: left is its own
+        // The picture starts on the screen: its first column is the screen's column `left`.
         for (qint64 x = 0; x < shown; ++x)
-            made[size_t(x)] = colours[first[x]];
+            made[size_t(x)] = colours[indices[size_t(x)]];
         return true;
     };
     const auto *madeBytes = reinterpret_cast<const uchar *>(made.data());
-    const qint64 pictureRows = std::clamp<qint64>(screenHeight - top, 0, height); // of a picture in rows
     if (!picture.Interlace) {
         for (qint64 y = 0; y < screenHeight; ++y) {
             const bool onPicture = y >= top && y - top < pictureRows;
