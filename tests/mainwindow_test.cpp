@@ -750,7 +750,9 @@ private slots:
         else
             QTimer::singleShot(200, game.window.get(), closeButton);
         // The game's own event loop, which the program's end ends: a test that misses the end
-        // fails rather than waits.
+        // fails rather than waits. Its guard is not a measure of speed (Wine with no window
+        // manager takes some two seconds a window to take them down): a close that is not
+        // honoured lets the read run on to its own end, and no stop is seen.
         bool lastWindowClosed = false;
         const QMetaObject::Connection closed =
             connect(qApp, &QGuiApplication::lastWindowClosed, [&] { lastWindowClosed = true; });
@@ -758,7 +760,7 @@ private slots:
         QTimer tooLate;
         tooLate.setSingleShot(true);
         connect(&tooLate, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        tooLate.start(4000);
+        tooLate.start(15000);
         const int ended = QCoreApplication::exec();
         tooLate.stop();
         disconnect(closed);
