@@ -427,6 +427,31 @@ private slots:
         QVERIFY2(followed.HandedOut() <= kReadBlock, qPrintable(QString::number(followed.HandedOut())));
     }
 
+    // The progress bar counts each row once, however a run-length stream reaches its rows: by
+    // ending them, jumping over them, or ending the picture early.
+    void aRunLengthStreamsRowsAreEachCountedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::newRow("the end mark at once") << QByteArray::fromHex("0001");
+        QTest::newRow("a jump past the top") << QByteArray::fromHex("0302" "0002" "00ff");
+        QTest::newRow("a jump within, then the end mark") << QByteArray::fromHex("0302" "0002" "0103" "0001");
+        QTest::newRow("every row ended, then more") << QByteArray::fromHex("0000").repeated(12) + QByteArray::fromHex("0001");
+    }
+
+    void aRunLengthStreamsRowsAreEachCountedOnce()
+    {
+        QFETCH(QByteArray, stream);
+        const QByteArray file = BitmapFile(16, 8, 8, kRle8, Palette(4), stream);
+        QBuffer buffer;
+        buffer.setData(file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        ReadWatch watch;
+        const DecodedPicture read = ReadPicture(buffer, file.size(), QSize(4, 4), nullptr, &watch);
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(watch.rowsTotal.load(), 8);
+        QCOMPARE(watch.rowsMade.load(), 8);
+    }
+
     // The same picture whatever pieces the device hands the bytes out in.
     void theSamePictureWhateverPiecesTheBytesComeIn_data()
     {

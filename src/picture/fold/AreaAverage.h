@@ -91,6 +91,7 @@ public:
     QImage Result() const { return opaque_ && !alphaSeen_ ? opaque_->Result() : output_; }
 
     bool Complete() const { return y_ >= sourceHeight_; }
+    qint64 RowsLeft() const { return std::max<qint64>(sourceHeight_ - y_, 0); }
     // How many of the rows still to come lie wholly inside the target row being made, so that
     // they may be summed before they are folded (AddSummedRows).
     qint64 RowsInsideTargetRow() const

@@ -54,16 +54,18 @@ public:
     BgrRowFold(AreaAverage &fold, qint64 width, int stride)
         : fold_(fold), width_(width), stride_(stride), rowBytes_(width * stride)
     {
-        if (rowBytes_ <= kLongestRowSummed)
-            sums_.assign(size_t(rowBytes_), 0);
     }
 
     // Whether the row about to come is to be summed (AddToSums, then EndSummedRow) rather than
     // folded as it comes; asked once at the start of each row.
     bool SumsNextRow()
     {
-        if (summed_ == 0 && !sums_.empty())
+        if (summed_ == 0 && rowBytes_ <= kLongestRowSummed) {
             toSum_ = qMin(fold_.RowsInsideTargetRow(), kMostRowsSummed);
+            // Taken at the first row summed: rows that never come cost nothing.
+            if (toSum_ > 1 && sums_.empty())
+                sums_.assign(size_t(rowBytes_), 0);
+        }
         return toSum_ > 1;
     }
     // The row's bytes from `offset` on, or some of them.

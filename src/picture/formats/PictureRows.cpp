@@ -85,6 +85,7 @@ void PictureRows::AddPixels(const uchar *pixels, qint64 count)
 
 void PictureRows::AddRun(qint64 count, const uchar *pixel)
 {
+    Q_ASSERT(pieceColumn_ == 0);
     if (opaqueRows_)
         opaqueRows_->Flush();
     fold_.AddRun(count, ChannelsOf(Converted(pixel, 1)));
@@ -92,6 +93,7 @@ void PictureRows::AddRun(qint64 count, const uchar *pixel)
 
 void PictureRows::AddPattern(qint64 count, const uchar *pixels, int period)
 {
+    Q_ASSERT(pieceColumn_ == 0);
     if (opaqueRows_)
         opaqueRows_->Flush();
     pixels = Converted(pixels, period);
@@ -123,6 +125,7 @@ void PictureRows::AddPattern(qint64 count, const uchar *pixels, int period)
 
 void PictureRows::EndRow(const uchar *fill)
 {
+    Q_ASSERT(pieceColumn_ == 0);
     if (opaqueRows_)
         opaqueRows_->Flush();
     CountRow();
@@ -131,8 +134,10 @@ void PictureRows::EndRow(const uchar *fill)
 
 void PictureRows::AddRows(qint64 count, const uchar *pixel)
 {
+    Q_ASSERT(pieceColumn_ == 0);
     if (opaqueRows_)
         opaqueRows_->Flush();
+    count = qMin(count, fold_.RowsLeft());
     if (watch_)
         watch_->rowsMade.fetch_add(count, std::memory_order_relaxed);
     fold_.AddRows(count, FillOf(pixel));

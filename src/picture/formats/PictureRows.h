@@ -67,12 +67,13 @@ public:
     void AddRows(qint64 count, const uchar *pixel);
     // A row that comes whole but in pieces, as a file's blocks cut it: its pixels from the first
     // on, whole pixels each piece; the row ends with its last pixel, pixels past it are dropped.
+    // A row comes either so or as the pieces and runs above, never both.
     void AddRowPiece(const uchar *pixels, qint64 count);
     // Whether every row is in.
     bool Complete() const { return fold_.Complete(); }
 
     // For a picture whose rows come in passes over it, each pass a few of its rows and columns
-    // (an interlaced PNG): started so, then the pieces of a pass's row y, its pixels from column
+    // (an interlaced PNG), top row first, alpha weighed wherever it is: started so, then the pieces of a pass's row y, its pixels from column
     // `first` on, one every `step` columns.
     bool StartPasses(const RowsShape &shape);
     void AddPassPixels(qint64 y, qint64 first, qint64 step, const uchar *pixels, qint64 count);

@@ -18,10 +18,11 @@ struct ReadWatch {
     std::atomic<qint64> rowsMade{0};
     std::atomic<qint64> rowsTotal{0};
 
-    // How far the read has come, in thousandths. A decoder that makes its rows after it has read
-    // its bytes (a progressive JPEG, the formats Qt decodes whole) says how many it makes: the
-    // bytes are then the first half and the rows the second, so that the bar never stands full
-    // while the work goes on. Without rows, the bytes are the work.
+    // How far the read has come, in thousandths. Every reader says how many rows it makes (Qt's
+    // readers, which decode whole, one): the bytes are then the first half and the rows the
+    // second, so that the bar never stands full while the work goes on where the rows come after
+    // the bytes (a progressive JPEG, the formats Qt decodes whole). Without rows, the bytes are
+    // the work.
     int Permille() const
     {
         auto part = [](qint64 done, qint64 total) { return total > 0 ? double(qBound<qint64>(0, done, total)) / double(total) : 0.0; };
