@@ -73,8 +73,9 @@ public:
     bool Complete() const { return fold_.Complete(); }
 
     // For a picture whose rows come in passes over it, each pass a few of its rows and columns
-    // (an interlaced PNG), top row first, alpha weighed wherever it is: started so, then the pieces of a pass's row y, its pixels from column
-    // `first` on, one every `step` columns.
+    // (an interlaced PNG or GIF), its top row first and its alpha weighed wherever it is: started
+    // so, then the pieces of a pass's row y, its pixels from column `first` on, one every `step`
+    // columns.
     bool StartPasses(const RowsShape &shape);
     void AddPassPixels(qint64 y, qint64 first, qint64 step, const uchar *pixels, qint64 count);
     void AddPassRun(qint64 y, qint64 first, qint64 step, qint64 count, const uchar *pixel);
