@@ -50,7 +50,6 @@ void BitmapReader::ReadHeader(QByteArrayView start)
     const bool runLength = header_.coding != BitmapHeader::Coding::Plain;
     if (runLength && fileLength_ <= header_.pixelOffset)
         return Refuse(messages::CutOff());
-    masks_ = header_.masks;
     const int bits = header_.bitsPerPixel;
     RowBytes bytes = RowBytes::Bgr;
     if (bits <= 8) {
@@ -62,10 +61,11 @@ void BitmapReader::ReadHeader(QByteArrayView start)
     } else {
         // Pixels of 16 or 32 bits are made blue, green, red and alpha; those already so (nearly
         // every 32-bit bitmap) are taken as they stand.
-        bytes = masks_[3] ? RowBytes::BgraUnlessNone : RowBytes::Bgrx;
+        bytes = header_.masks[3] ? RowBytes::BgraUnlessNone : RowBytes::Bgrx;
         madeBytes_ = 4;
-        asTheyStand_ = bits == 32 && masks_[0] == 0xff0000 && masks_[1] == 0xff00 && masks_[2] == 0xff &&
-                       (masks_[3] == 0 || masks_[3] == 0xff000000u);
+        const std::array<quint32, 4> &masks = header_.masks;
+        asTheyStand_ = bits == 32 && masks[0] == 0xff0000 && masks[1] == 0xff00 && masks[2] == 0xff &&
+                       (masks[3] == 0 || masks[3] == 0xff000000u);
     }
     const QSize size(int(qMin<qint64>(header_.width, INT_MAX)), int(qMin<qint64>(header_.height, INT_MAX)));
     if (!rows_.Start({size, header_.width, header_.height, bytes, {}, !header_.topDown})) {
@@ -111,8 +111,16 @@ DecodedPicture BitmapReader::Finish(PictureBytes &blocks, qsizetype usedOfLast)
     return rows_.Finish(blocks, !rows_.Refused(), usedOfLast, cutOff);
 }
 
-// Pixels made a piece at a time, `makePixel(i, out)` writing pixel i, and handed to the rows:
-// a plain row's pieces, or a run-length stream's literal pixels.
+// Pixels as the rows take them: a plain row's pieces, or a run-length stream's literal pixels.
+void BitmapReader::Hand(const uchar *pixels, qint64 count)
+{
+    if (stage_ == Stage::Plain)
+        rows_.AddRowPiece(pixels, count);
+    else
+        rows_.AddPixels(pixels, count);
+}
+
+// Pixels made a piece at a time, `makePixel(i, out)` writing pixel i, and handed to the rows.
 template <typename MakePixel>
 void BitmapReader::AddMade(qint64 count, MakePixel makePixel)
 {
@@ -121,10 +129,7 @@ void BitmapReader::AddMade(qint64 count, MakePixel makePixel)
         const qint64 n = qMin(perPiece, count - done);
         for (qint64 i = 0; i < n; ++i)
             makePixel(done + i, made_.data() + i * madeBytes_);
-        if (stage_ == Stage::Plain)
-            rows_.AddRowPiece(made_.data(), n);
-        else
-            rows_.AddPixels(made_.data(), n);
+        Hand(made_.data(), n);
         done += n;
     }
 }
@@ -132,7 +137,7 @@ void BitmapReader::AddMade(qint64 count, MakePixel makePixel)
 void BitmapReader::AddPixels(const uchar *bytes, qint64 count)
 {
     if (asTheyStand_) // nearly every bitmap
-        return stage_ == Stage::Plain ? rows_.AddRowPiece(bytes, count) : rows_.AddPixels(bytes, count);
+        return Hand(bytes, count);
     if (header_.bitsPerPixel == 8)
         return AddMade(count, [&](qint64 i, uchar *out) { std::memcpy(out, palette_[bytes[i]].data(), 3); });
     const bool sixteen = header_.bitsPerPixel == 16;
@@ -140,10 +145,10 @@ void BitmapReader::AddPixels(const uchar *bytes, qint64 count)
     AddMade(count, [&](qint64 i, uchar *out) {
         const uchar *in = bytes + i * stride;
         const quint32 value = sixteen ? qFromLittleEndian<quint16>(in) : qFromLittleEndian<quint32>(in);
-        out[0] = uchar(ChannelOf(value, masks_[2]));
-        out[1] = uchar(ChannelOf(value, masks_[1]));
-        out[2] = uchar(ChannelOf(value, masks_[0]));
-        out[3] = masks_[3] ? uchar(ChannelOf(value, masks_[3])) : 255;
+        out[0] = uchar(ChannelOf(value, header_.masks[2]));
+        out[1] = uchar(ChannelOf(value, header_.masks[1]));
+        out[2] = uchar(ChannelOf(value, header_.masks[0]));
+        out[3] = header_.masks[3] ? uchar(ChannelOf(value, header_.masks[3])) : 255;
     });
 }
 

@@ -58,6 +58,7 @@ private:
     qsizetype FeedPlain(const uchar *bytes, qsizetype size);
     qsizetype FeedRunLength(const uchar *bytes, qsizetype size);
     void AddPixels(const uchar *bytes, qint64 count);
+    void Hand(const uchar *pixels, qint64 count);
     void AddIndexes(const uchar *bytes, qint64 firstPixel, qint64 count);
     template <typename MakePixel>
     void AddMade(qint64 count, MakePixel makePixel);
@@ -75,7 +76,6 @@ private:
     PictureRows rows_;
     BitmapHeader header_;
     Palette palette_{};
-    std::array<quint32, 4> masks_{};
     // Pixels handed to the rows as they stand, or made first (from palette indexes, from masks).
     bool asTheyStand_ = false;
     int madeBytes_ = 3;
